@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# Installs what the build and the tests need, only when it is missing, and
+# prepares the project's Wine prefix (Japanese locale, Japanese fonts).
+# Idempotent; takes about a second when everything is in place.
+set -euo pipefail
+source "$(dirname "$0")/common.sh"
+
+packages=(
+  build-essential cmake make pkg-config
+  g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-x86-64-dev binutils-mingw-w64-x86-64
+  wine64 wine xvfb xauth x11-utils x11-apps imagemagick
+  fonts-ipafont-gothic locales
+  googletest libgtest-dev libgmock-dev libbenchmark-dev
+  clang libclang-rt-14-dev
+)
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+if ((${#missing[@]})); then
+  echo "setup: installing ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq
+  apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
+
+# Wine maps LANG to the ANSI code page; ja_JP.UTF-8 must exist as a locale.
+if ! locale -a 2>/dev/null | grep -qi '^ja_JP\.utf-\?8$'; then
+  echo "setup: generating the ja_JP.UTF-8 locale"
+  sed -i 's/^# *\(ja_JP.UTF-8 UTF-8\)/\1/' /etc/locale.gen
+  grep -q '^ja_JP.UTF-8 UTF-8' /etc/locale.gen || echo 'ja_JP.UTF-8 UTF-8' >> /etc/locale.gen
+  locale-gen >/dev/null
+fi
+
+marker="$KARVELO_WINEPREFIX/.karvelo-prefix-v1"
+if [[ ! -f $marker ]]; then
+  echo "setup: preparing the Wine prefix $KARVELO_WINEPREFIX"
+  mkdir -p "$KARVELO_WINEPREFIX"
+  export WINEPREFIX=$KARVELO_WINEPREFIX
+  LANG=ja_JP.UTF-8 wineboot -i >/dev/null 2>&1 || true
+  # Japanese glyphs: the Windows UI fonts are not there, IPA fonts stand in.
+  for f in "MS UI Gothic" "MS Gothic" "MS Shell Dlg" "MS Shell Dlg 2" "Meiryo UI" "Meiryo"; do
+    "$KARVELO_WINE" reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "$f" /t REG_SZ /d IPAGothic /f >/dev/null 2>&1
+  done
+  "$KARVELO_WINE" reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "MS PGothic" /t REG_SZ /d IPAPGothic /f >/dev/null 2>&1
+  wineserver -w || true
+  touch "$marker"
+fi

@@ -1,0 +1,1 @@
+namespace karvelo::text { int placeholder_ = 0; }
