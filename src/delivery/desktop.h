@@ -1,0 +1,74 @@
+#pragma once
+// What delivery needs from the Windows desktop, and nothing more: the
+// top-level windows, which executable owns one, the walk through a window
+// tree, titles, the foreground, an input control's text, synthesised keys and
+// the clipboard. The logic behind it is portable and tested against a fake;
+// Win32Desktop (desktop_win32.h) is the real thing.
+//
+// Every text crossing this interface is Shift-JIS bytes; the real adapter
+// converts to and from UTF-16 with code page 932 so that Japanese survives on
+// a Windows whose ANSI code page is not 932.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace karvelo::delivery {
+
+// A window handle as an opaque number; 0 is "no window".
+using WindowHandle = std::uintptr_t;
+inline constexpr WindowHandle kNoWindow = 0;
+
+// Virtual-key codes the delivery synthesises.
+inline constexpr std::uint8_t kVkReturn = 0x0D;
+inline constexpr std::uint8_t kVkShift = 0x10;
+inline constexpr std::uint8_t kVkControl = 0x11;
+inline constexpr std::uint8_t kVkEnd = 0x23;
+inline constexpr std::uint8_t kVkHome = 0x24;
+inline constexpr std::uint8_t kVkV = 0x56;
+
+class Desktop {
+public:
+    virtual ~Desktop() = default;
+
+    // Every top-level window, in the order EnumWindows reports them (Z order
+    // from the top), visible or not.
+    virtual std::vector<WindowHandle> TopLevelWindows() = 0;
+
+    // File name with extension, without folder, of the executable of the
+    // process owning the window ("LimeChat2.exe"); empty when the process
+    // cannot be opened or its name cannot be read.
+    virtual std::string ExeBaseName(WindowHandle window) = 0;
+
+    // GetWindow(GW_CHILD) and GetWindow(GW_HWNDNEXT): Z order, not creation
+    // order. kNoWindow when there is none.
+    virtual WindowHandle FirstChild(WindowHandle window) = 0;
+    virtual WindowHandle NextSibling(WindowHandle window) = 0;
+
+    // False once the window has been destroyed (its process may have exited).
+    virtual bool WindowExists(WindowHandle window) = 0;
+
+    // The window's title; at least its first 255 bytes when it is that long
+    // (callers cut to their own limit). Empty when there is none.
+    virtual std::string WindowTitle(WindowHandle window) = 0;
+
+    // SetForegroundWindow; whether it worked is not reported.
+    virtual void BringToFront(WindowHandle window) = 0;
+
+    // WM_GETTEXT: at least the first maxBytes bytes of the control's text when
+    // it holds that many (more may come back; callers cut). Empty when
+    // nothing can be read.
+    virtual std::string ControlText(WindowHandle control, std::size_t maxBytes) = 0;
+
+    // WM_SETTEXT: replaces the control's whole content.
+    virtual void SetControlText(WindowHandle control, const std::string& text) = 0;
+
+    // keybd_event(vk, scan 0, 0 or KEYEVENTF_KEYUP, 0).
+    virtual void KeyEvent(std::uint8_t vk, bool up) = 0;
+
+    // Empties the clipboard and places the text on it. Throws
+    // karvelo::ClipboardError when the clipboard cannot be opened or written.
+    virtual void SetClipboardText(const std::string& text) = 0;
+};
+
+}  // namespace karvelo::delivery

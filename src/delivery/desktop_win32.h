@@ -1,0 +1,32 @@
+#pragma once
+// The real desktop: user32, kernel32 and psapi (loaded at run time).
+#include "delivery/desktop.h"
+
+namespace karvelo::delivery {
+
+class Win32Desktop final : public Desktop {
+public:
+    Win32Desktop() = default;
+    ~Win32Desktop() override;
+    Win32Desktop(const Win32Desktop&) = delete;
+    Win32Desktop& operator=(const Win32Desktop&) = delete;
+
+    std::vector<WindowHandle> TopLevelWindows() override;
+    std::string ExeBaseName(WindowHandle window) override;
+    WindowHandle FirstChild(WindowHandle window) override;
+    WindowHandle NextSibling(WindowHandle window) override;
+    bool WindowExists(WindowHandle window) override;
+    std::string WindowTitle(WindowHandle window) override;
+    void BringToFront(WindowHandle window) override;
+    std::string ControlText(WindowHandle control, std::size_t maxBytes) override;
+    void SetControlText(WindowHandle control, const std::string& text) override;
+    void KeyEvent(std::uint8_t vk, bool up) override;
+    void SetClipboardText(const std::string& text) override;
+
+private:
+    // A message-only window owning the clipboard: EmptyClipboard after
+    // OpenClipboard(nullptr) leaves no owner, and SetClipboardData may then fail.
+    WindowHandle clipboardOwner_ = kNoWindow;
+};
+
+}  // namespace karvelo::delivery

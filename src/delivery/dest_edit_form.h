@@ -1,0 +1,50 @@
+#pragma once
+// The target dialog "対象プロセスの選択": chooses the IRC client that
+// commands are typed into, and the delivery mode (CheckBox1, clipboard).
+// Created once at start-up and kept hidden; Execute shows it modally.
+#include <windows.h>
+
+#include <memory>
+#include <string>
+
+#include "delivery/desktop.h"
+#include "delivery/dest_edit_logic.h"
+
+namespace karvelo {
+
+class TDestEditForm {
+public:
+    // Without a desktop the dialog uses the real one (Win32Desktop). A given
+    // desktop must outlive the dialog.
+    explicit TDestEditForm(delivery::Desktop* desktop = nullptr);
+    ~TDestEditForm();
+    TDestEditForm(const TDestEditForm&) = delete;
+    TDestEditForm& operator=(const TDestEditForm&) = delete;
+
+    // Once at start-up; the window stays hidden until Execute.
+    void Create(HWND owner);
+    // Refreshes the running clients and runs the dialog modally; true when a
+    // target was stored.
+    bool Execute();
+    // "プロセス設定なし", "LimeChat2", "CHOCOA", "TakIRC" or "LimeChat1" (Shift-JIS).
+    std::string DestName() const;
+    // Types text into the chosen client; a silent no-op without a target.
+    // Throws ClipboardError when the clipboard cannot be opened.
+    void SendText(const std::string& text, bool pressEnter);
+
+    HWND Handle() const;
+    // 1..4 for RadioButton1..RadioButton4.
+    HWND RadioButton(int index) const;
+    HWND Button1() const;    // "OK"
+    HWND Button2() const;    // "キャンセル"
+    HWND CheckBox1() const;  // "クリップボード経由で貼り付けする"
+    // DestWnd, DestInput, DestKind and the clients found by the last refresh.
+    const delivery::DestEditLogic& Target() const;
+
+    struct Impl;
+
+private:
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace karvelo

@@ -1,0 +1,493 @@
+// The target dialog's logic against an in-memory desktop: discovery of the
+// clients and their input boxes, the choice in Execute, and SendText's calls.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "delivery/dest_edit_logic.h"
+#include "fake_desktop.h"
+
+namespace karvelo::delivery {
+namespace {
+
+using testing::FakeDesktop;
+using testing::FakeView;
+using testing::Node;
+
+// Each client's tree as its real windows are laid out: the walk leads to
+// "anchor" and from there to "input"; "decoy" nodes sit where a wrong step
+// would land.
+Node LimeChat1Tree() {
+    return {"", {{"", {{"decoy"}}},
+                 {"", {{"", {{"decoy"}}},
+                       {"", {{"anchor"}, {"input"}, {"decoy"}}}}}}};
+}
+Node LimeChat2LongTree() {
+    return {"", {{"", {{"", {{"", {{"decoy"}}},
+                             {"", {{"", {{"", {{"", {{"anchor"}, {"input"}, {"decoy"}}}}}}}}}}}}}}};
+}
+Node LimeChat2ShortTree() {
+    // The long walk gets three children deep and then finds no next sibling.
+    return {"", {{"", {{"", {{"", {{"decoy"}}}}},
+                       {"", {{"", {{"", {{"", {{"anchor"}, {"input"}}}}}}}}}}}}};
+}
+Node LimeChat2BothTree() {
+    return {"", {{"", {{"", {{"", {{"decoy"}}},
+                             {"", {{"", {{"", {{"", {{"anchor"}, {"input"}}}}}}}}}}},
+                       {"", {{"", {{"", {{"", {{"shortAnchor"}, {"shortInput"}}}}}}}}}}}}};
+}
+Node CHOCOATree() {
+    return {"", {{"", {{"", {{"", {{"decoy"}}}, {"anchor", {{"input"}, {"decoy"}}}}}}}}};
+}
+Node TakIRCTree() {
+    return {"", {{"", {{"", {{"anchor"}, {"input"}, {"decoy"}}}}}}};
+}
+
+std::string Repeat(const std::string& s, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += s;
+    return out;
+}
+
+struct Fixture : ::testing::Test {
+    FakeDesktop desktop;
+    FakeView view;
+    DestEditLogic logic{desktop, view};
+};
+
+// --- discovery ---------------------------------------------------------------
+
+struct DiscoveryCase {
+    const char* name;
+    std::string exe;
+    Node tree;
+    int kind;                // kKind* expected to be found, 0 for none
+    const char* inputLabel;  // expected input, nullptr for a null input
+};
+
+class Discovery : public Fixture, public ::testing::WithParamInterface<DiscoveryCase> {};
+
+WindowHandle FoundWnd(const DestEditLogic& l, int kind) {
+    switch (kind) {
+        case kKindLimeChat1: return l.LimeChat1Wnd;
+        case kKindLimeChat2: return l.LimeChat2Wnd;
+        case kKindCHOCOA: return l.CHOCOAWnd;
+        case kKindTakIRC: return l.TakIRCWnd;
+    }
+    return kNoWindow;
+}
+WindowHandle FoundInput(const DestEditLogic& l, int kind) {
+    switch (kind) {
+        case kKindLimeChat1: return l.LimeChat1Input;
+        case kKindLimeChat2: return l.LimeChat2Input;
+        case kKindCHOCOA: return l.CHOCOAInput;
+        case kKindTakIRC: return l.TakIRCInput;
+    }
+    return kNoWindow;
+}
+
+TEST_P(Discovery, FindsTheClientAndItsInputBox) {
+    const DiscoveryCase& c = GetParam();
+    auto labels = desktop.AddTopLevel(c.exe, "title", c.tree);
+    logic.RefreshTargets();
+    for (int kind : {kKindLimeChat2, kKindCHOCOA, kKindTakIRC, kKindLimeChat1}) {
+        SCOPED_TRACE(kind);
+        if (kind == c.kind) {
+            EXPECT_EQ(FoundWnd(logic, kind), labels["top"]);
+            EXPECT_EQ(FoundInput(logic, kind), c.inputLabel ? labels.at(c.inputLabel) : kNoWindow);
+        } else {
+            EXPECT_EQ(FoundWnd(logic, kind), kNoWindow);
+        }
+    }
+}
+
+const DiscoveryCase kDiscoveryCases[] = {
+    {"LimeChat1", "LimeChat.exe", LimeChat1Tree(), kKindLimeChat1, "input"},
+    {"LimeChat2Long", "LimeChat2.exe", LimeChat2LongTree(), kKindLimeChat2, "input"},
+    {"LimeChat2Short", "LimeChat2.exe", LimeChat2ShortTree(), kKindLimeChat2, "input"},
+    {"LimeChat2LongWalkWins", "LimeChat2.exe", LimeChat2BothTree(), kKindLimeChat2, "input"},
+    {"CHOCOA", "CHOCOA.exe", CHOCOATree(), kKindCHOCOA, "input"},
+    {"TakIRC", "TakIRC.exe", TakIRCTree(), kKindTakIRC, "input"},
+    // The extension is compared ignoring case, the base name is not.
+    {"ExtensionInCapitals", "CHOCOA.EXE", CHOCOATree(), kKindCHOCOA, "input"},
+    {"ExtensionMixedCase", "TakIRC.eXe", TakIRCTree(), kKindTakIRC, "input"},
+    {"BaseNameInOtherCase", "limechat.exe", LimeChat1Tree(), 0, nullptr},
+    {"BaseNameInCapitals", "TAKIRC.exe", TakIRCTree(), 0, nullptr},
+    {"NoExtension", "LimeChat", LimeChat1Tree(), 0, nullptr},
+    {"OtherExtension", "LimeChat.com", LimeChat1Tree(), 0, nullptr},
+    {"ExeNotLast", "LimeChat.exe.bak", LimeChat1Tree(), 0, nullptr},
+    {"EmptyName", "", LimeChat1Tree(), 0, nullptr},
+    {"ShapeOfAnotherClient", "LimeChat.exe", TakIRCTree(), 0, nullptr},
+    // Broken trees: no anchor means no client; an anchor without the last
+    // step still counts, with a null input.
+    {"LimeChat1MissingLevel", "LimeChat.exe", {"", {{""}, {"", {{""}, {""}}}}}, 0, nullptr},
+    {"LimeChat2NeitherWalk", "LimeChat2.exe", {"", {{"", {{"", {{""}}}}}}}, 0, nullptr},
+    {"TakIRCNoInput", "TakIRC.exe", {"", {{"", {{"", {{"anchor"}}}}}}}, kKindTakIRC, nullptr},
+    {"CHOCOANoInput", "CHOCOA.exe", {"", {{"", {{"", {{""}, {"anchor"}}}}}}}, kKindCHOCOA, nullptr},
+    {"NoChildren", "CHOCOA.exe", {}, 0, nullptr},
+};
+
+INSTANTIATE_TEST_SUITE_P(Clients, Discovery, ::testing::ValuesIn(kDiscoveryCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Fixture, TheInstanceReportedLastWins) {
+    auto upper = desktop.AddTopLevel("TakIRC.exe", "upper", TakIRCTree());
+    auto lower = desktop.AddTopLevel("TakIRC.exe", "lower", TakIRCTree());
+    logic.RefreshTargets();
+    EXPECT_EQ(logic.TakIRCWnd, lower["top"]);
+    EXPECT_EQ(logic.TakIRCInput, lower["input"]);
+    EXPECT_EQ(view.radio[2].caption, "TakIRC:lower");
+
+    // A later window without the shape does not undo the earlier match.
+    desktop.AddTopLevel("TakIRC.exe", "broken", Node{"", {{""}}});
+    logic.RefreshTargets();
+    EXPECT_EQ(logic.TakIRCWnd, lower["top"]);
+}
+
+TEST_F(Fixture, RefreshSkipsNullHandlesAndClearsClientsThatWentAway) {
+    desktop.topLevel.push_back(kNoWindow);
+    auto lime = desktop.AddTopLevel("LimeChat2.exe", "t", LimeChat2LongTree());
+    logic.RefreshTargets();
+    EXPECT_EQ(logic.LimeChat2Wnd, lime["top"]);
+    EXPECT_EQ(std::count(desktop.log.begin(), desktop.log.end(), "exe 0"), 0);
+
+    desktop.topLevel.clear();
+    logic.RefreshTargets();
+    EXPECT_EQ(logic.LimeChat2Wnd, kNoWindow);
+    EXPECT_FALSE(view.radio[0].enabled);
+    EXPECT_EQ(view.radio[0].caption, "LimeChat2");
+}
+
+TEST_F(Fixture, RadioButtonsShowWhichClientsRunWithTheirTitles) {
+    desktop.AddTopLevel("CHOCOA.exe", "#trpg - CHOCOA", CHOCOATree());
+    desktop.AddTopLevel("LimeChat.exe", "", LimeChat1Tree());
+    logic.RefreshTargets();
+    const FakeView::Radio expected[4] = {{false, false, "LimeChat2"},
+                                         {true, false, "CHOCOA:#trpg - CHOCOA"},
+                                         {false, false, "TakIRC"},
+                                         {true, false, "LimeChat1:"}};
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i + 1);
+        EXPECT_EQ(view.radio[i].enabled, expected[i].enabled);
+        EXPECT_EQ(view.radio[i].caption, expected[i].caption);
+    }
+}
+
+TEST_F(Fixture, CaptionKeepsAtMost255BytesOfTheTitleAndNoHalfCharacter) {
+    struct Case {
+        std::string title, expected;
+    } cases[] = {
+        {std::string(300, 'a'), std::string(255, 'a')},
+        {std::string(255, 'a'), std::string(255, 'a')},
+        // 254 bytes and a two-byte character: the character does not fit.
+        {std::string(254, 'a') + "攻撃", std::string(254, 'a')},
+        {std::string(253, 'a') + "攻撃", std::string(253, 'a') + "攻"},
+        // "ャ" is 0x83 0x83: its trail byte looks like a lead byte, so the
+        // cut cannot be judged from the last byte alone.
+        {"a" + Repeat("ャ", 128), "a" + Repeat("ャ", 127)},
+        {Repeat("ャ", 128), Repeat("ャ", 127)},
+    };
+    for (const Case& c : cases) {
+        FakeDesktop d;
+        auto w = d.AddTopLevel("x.exe", c.title);
+        DestEditLogic l(d, view);
+        EXPECT_EQ(l.TargetCaption("TakIRC", w["top"]), "TakIRC:" + c.expected);
+    }
+    EXPECT_EQ(logic.TargetCaption("CHOCOA", kNoWindow), "CHOCOA");
+}
+
+TEST(CutShiftJis, CutsOnlyBetweenWholeCharacters) {
+    // Trail bytes of "表" (0x95 0x5C), "ー" (0x81 0x5B) and "院" (0x89 0x40)
+    // look like ASCII; "ﾃ" (0xC3) is a one-byte katakana.
+    const std::string text = "表ーaﾃ院";
+    ASSERT_EQ(text.size(), 8u);
+    struct Case {
+        std::size_t max;
+        std::string expected;
+    } cases[] = {{0, ""}, {1, ""}, {2, "表"}, {3, "表"}, {4, "表ー"}, {5, "表ーa"},
+                 {6, "表ーaﾃ"}, {7, "表ーaﾃ"}, {8, text}, {100, text}};
+    for (const Case& c : cases) EXPECT_EQ(CutShiftJis(text, c.max), c.expected) << c.max;
+    // A trail byte in the lead-byte range ("ャ" is 0x83 0x83) is not a lead byte.
+    const std::string kana = "ャャ";
+    EXPECT_EQ(CutShiftJis(kana, 3), "ャ");
+}
+
+// --- Execute -------------------------------------------------------------------
+
+struct Running {
+    WindowHandle lime1 = kNoWindow, lime2 = kNoWindow, chocoa = kNoWindow, takirc = kNoWindow;
+    WindowHandle lime1In = kNoWindow, lime2In = kNoWindow, chocoaIn = kNoWindow, takircIn = kNoWindow;
+};
+
+Running StartAll(FakeDesktop& d) {
+    Running r;
+    auto a = d.AddTopLevel("LimeChat.exe", "one", LimeChat1Tree());
+    auto b = d.AddTopLevel("LimeChat2.exe", "two", LimeChat2LongTree());
+    auto c = d.AddTopLevel("CHOCOA.exe", "three", CHOCOATree());
+    auto t = d.AddTopLevel("TakIRC.exe", "four", TakIRCTree());
+    r.lime1 = a["top"], r.lime1In = a["input"], r.lime2 = b["top"], r.lime2In = b["input"];
+    r.chocoa = c["top"], r.chocoaIn = c["input"], r.takirc = t["top"], r.takircIn = t["input"];
+    return r;
+}
+
+TEST_F(Fixture, NoClientRunningShowsTheMessageAndForgetsTheTarget) {
+    logic.DestWnd = 0x50, logic.DestInput = 0x54, logic.DestKind = kKindCHOCOA;
+    desktop.AddTopLevel("notepad.exe", "x", TakIRCTree());
+    EXPECT_FALSE(logic.Execute());
+    EXPECT_EQ(view.messages, std::vector<std::string>{"対応しているプロセスがありません。先にIRCツールを起動してください。"});
+    EXPECT_EQ(view.modalRuns, 0);
+    EXPECT_EQ(logic.DestWnd, kNoWindow);
+    EXPECT_EQ(logic.DestInput, kNoWindow);
+    EXPECT_EQ(logic.DestKind, kKindNone);
+    EXPECT_EQ(logic.DestName(), "プロセス設定なし");
+}
+
+TEST_F(Fixture, PreselectsTheFirstRunningClientInRadioOrder) {
+    struct Case {
+        std::vector<std::string> running;
+        int preselected;
+    } cases[] = {
+        {{"TakIRC"}, 3},
+        {{"LimeChat"}, 4},
+        {{"CHOCOA", "LimeChat2"}, 1},
+        {{"LimeChat", "TakIRC", "CHOCOA"}, 2},
+        {{"LimeChat", "TakIRC"}, 3},
+    };
+    for (const Case& c : cases) {
+        FakeDesktop d;
+        FakeView v;
+        for (const std::string& name : c.running) {
+            Node tree = name == "TakIRC" ? TakIRCTree()
+                        : name == "CHOCOA" ? CHOCOATree()
+                        : name == "LimeChat2" ? LimeChat2LongTree()
+                                              : LimeChat1Tree();
+            d.AddTopLevel(name + ".exe", name, tree);
+        }
+        // Whatever was checked before (the user's earlier choice) is ignored.
+        v.radio[3].checked = true;
+        int seen = 0;
+        v.user = [&](FakeView& self) { seen = self.Checked(); };
+        DestEditLogic l(d, v);
+        l.Execute();
+        EXPECT_EQ(seen, c.preselected) << c.running.front();
+    }
+}
+
+TEST_F(Fixture, OkStoresTheClientOfTheCheckedRadioButton) {
+    Running r = StartAll(desktop);
+    struct Case {
+        int radio;
+        WindowHandle wnd, input;
+        std::uint8_t kind;
+        const char* name;
+    } cases[] = {{1, r.lime2, r.lime2In, kKindLimeChat2, "LimeChat2"},
+                 {2, r.chocoa, r.chocoaIn, kKindCHOCOA, "CHOCOA"},
+                 {3, r.takirc, r.takircIn, kKindTakIRC, "TakIRC"},
+                 {4, r.lime1, r.lime1In, kKindLimeChat1, "LimeChat1"}};
+    for (const Case& c : cases) {
+        view.user = [&](FakeView& v) { v.CheckRadio(c.radio); };
+        EXPECT_TRUE(logic.Execute());
+        EXPECT_EQ(logic.DestWnd, c.wnd);
+        EXPECT_EQ(logic.DestInput, c.input);
+        EXPECT_EQ(logic.DestKind, c.kind);
+        EXPECT_EQ(logic.DestName(), c.name);
+    }
+}
+
+TEST_F(Fixture, CancelRestoresTheCheckBoxAndKeepsTheTarget) {
+    Running r = StartAll(desktop);
+    view.user = [](FakeView& v) { v.CheckRadio(2); };
+    ASSERT_TRUE(logic.Execute());
+    ASSERT_EQ(logic.DestWnd, r.chocoa);
+
+    // The client restarts: new handles are found, but Cancel keeps the old target.
+    desktop.topLevel.clear();
+    Running again = StartAll(desktop);
+    view.okPressed = false;
+    view.user = [](FakeView& v) {
+        v.CheckRadio(3);
+        v.SetClipboardMode(true);
+    };
+    EXPECT_FALSE(logic.Execute());
+    EXPECT_FALSE(view.clipboardMode);
+    EXPECT_EQ(logic.DestWnd, r.chocoa);
+    EXPECT_EQ(logic.DestInput, r.chocoaIn);
+    EXPECT_EQ(logic.DestKind, kKindCHOCOA);
+    EXPECT_EQ(logic.CHOCOAWnd, again.chocoa);
+
+    // A box checked before Execute is put back checked.
+    view.clipboardMode = true;
+    view.user = [](FakeView& v) { v.SetClipboardMode(false); };
+    EXPECT_FALSE(logic.Execute());
+    EXPECT_TRUE(view.clipboardMode);
+}
+
+TEST_F(Fixture, OkKeepsTheCheckBoxAsTheUserLeftIt) {
+    StartAll(desktop);
+    view.user = [](FakeView& v) { v.SetClipboardMode(true); };
+    EXPECT_TRUE(logic.Execute());
+    EXPECT_TRUE(view.clipboardMode);
+    EXPECT_EQ(logic.DestKind, kKindLimeChat2);
+}
+
+TEST(KindName, NamesEveryKind) {
+    EXPECT_EQ(KindName(0), "プロセス設定なし");
+    EXPECT_EQ(KindName(1), "LimeChat2");
+    EXPECT_EQ(KindName(2), "CHOCOA");
+    EXPECT_EQ(KindName(3), "TakIRC");
+    EXPECT_EQ(KindName(4), "LimeChat1");
+    EXPECT_EQ(KindName(9), "プロセス設定なし");
+}
+
+// --- SendText ------------------------------------------------------------------
+
+struct Send : Fixture {
+    WindowHandle top = kNoWindow, input = kNoWindow;
+    void Target(std::uint8_t kind, const std::string& oldText = "") {
+        auto w = desktop.AddTopLevel("x.exe", "t", TakIRCTree());
+        top = w["top"], input = w["input"];
+        desktop.windows[input].text = oldText;
+        logic.DestWnd = top, logic.DestInput = input, logic.DestKind = kind;
+        desktop.log.clear();
+    }
+    std::string Front() const { return "front " + std::to_string(top); }
+    std::string Set(const std::string& t) const { return "settext " + std::to_string(input) + " " + t; }
+};
+
+const std::vector<std::string> kPasteKeys = {"key Home down",    "key Home up",   "key Shift down", "key End down",
+                                             "key End up",       "key Shift up",  "key Control down", "key V down",
+                                             "key V up",         "key Control up"};
+const std::vector<std::string> kCtrlEnd = {"key Control down", "key End down", "key End up", "key Control up"};
+const std::vector<std::string> kEnter = {"key Return down", "key Return up"};
+
+std::vector<std::string> Join(std::initializer_list<std::vector<std::string>> parts) {
+    std::vector<std::string> out;
+    for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
+    return out;
+}
+
+TEST_F(Send, WithoutATargetNothingHappens) {
+    for (bool clip : {false, true}) {
+        view.clipboardMode = clip;
+        logic.SendText("2d6", true);
+        EXPECT_TRUE(desktop.log.empty());
+        EXPECT_EQ(desktop.clipboard, "");
+    }
+}
+
+TEST_F(Send, ATargetWhoseWindowIsGoneGetsNoKeysAndNoEnter) {
+    for (std::uint8_t kind : {kKindLimeChat2, kKindTakIRC}) {
+        for (bool clip : {false, true}) {
+            Target(kind);
+            desktop.windows[top].alive = false;
+            desktop.windows[input].alive = false;
+            view.clipboardMode = clip;
+            logic.SendText("2d6", true);
+            EXPECT_TRUE(desktop.Effects().empty()) << int(kind) << clip;
+        }
+    }
+}
+
+TEST_F(Send, ClipboardModePastesOverTheFocusedLine) {
+    view.clipboardMode = true;
+    for (std::uint8_t kind : {kKindLimeChat2, kKindCHOCOA, kKindTakIRC, kKindLimeChat1}) {
+        for (bool enter : {false, true}) {
+            for (const std::string text : {"2d6+3 攻撃[祝福]", ""}) {
+                Target(kind, "old");
+                logic.SendText(text, enter);
+                EXPECT_EQ(desktop.Effects(),
+                          Join({{Front(), "clipboard " + text}, kPasteKeys, enter ? kEnter : std::vector<std::string>{}}))
+                    << int(kind);
+                // DestInput is neither read nor written in this mode.
+                EXPECT_EQ(desktop.windows[input].text, "old");
+            }
+        }
+    }
+}
+
+TEST_F(Send, ClipboardThatCannotBeOpenedStopsAfterBringingTheClientForward) {
+    view.clipboardMode = true;
+    Target(kKindCHOCOA);
+    desktop.clipboardLocked = true;
+    try {
+        logic.SendText("2d6", true);
+        FAIL() << "no error";
+    } catch (const ClipboardError& e) {
+        EXPECT_STREQ(e.what(), "クリップボードを開くことができません");
+    }
+    EXPECT_EQ(desktop.Effects(), std::vector<std::string>{Front()});
+}
+
+TEST_F(Send, MessageModeReplacesTheInputBox) {
+    for (std::uint8_t kind : {kKindLimeChat2, kKindCHOCOA, kKindLimeChat1}) {
+        for (bool enter : {false, true}) {
+            Target(kind, "something typed\r\nbefore");
+            logic.SendText("2d6+3 攻撃[祝福]", enter);
+            EXPECT_EQ(desktop.Effects(), Join({{Front(), Set("2d6+3 攻撃[祝福]")}, enter ? kEnter : std::vector<std::string>{}}));
+            EXPECT_EQ(desktop.windows[input].text, "2d6+3 攻撃[祝福]");
+            EXPECT_EQ(std::count_if(desktop.log.begin(), desktop.log.end(),
+                                    [](const std::string& l) { return l.rfind("gettext", 0) == 0; }),
+                      0);
+        }
+    }
+}
+
+TEST_F(Send, TakIRCAppendsToWhatTheBoxHolds) {
+    const std::string longText = std::string(4000, 'a') + std::string(1000, 'b');
+    struct Case {
+        const char* name;
+        std::string old, expected;
+    } cases[] = {
+        {"three letters", "abc", "abc\r\n2d6"},
+        {"ends in CR LF", "abc\r\n", "abc\r\n2d6"},
+        {"LF is next-to-last", "abc\r\nd", "abc\r\nd2d6"},
+        {"CR is next-to-last", "ab\rc", "ab\rc2d6"},
+        {"ends in a lone LF", "abc\n", "abc\n\r\n2d6"},
+        {"one letter", "x", "x\r\n2d6"},
+        {"one LF", "\n", "\n\r\n2d6"},
+        {"empty", "", "2d6"},
+        {"longer than 4095 bytes", longText, longText.substr(0, 4095) + "\r\n2d6"},
+        {"4095 bytes, cut inside a character", std::string(4094, 'a') + "攻", std::string(4094, 'a') + "\r\n2d6"},
+        {"Japanese", "攻撃", "攻撃\r\n2d6"},
+    };
+    for (const Case& c : cases) {
+        for (bool enter : {false, true}) {
+            Target(kKindTakIRC, c.old);
+            logic.SendText("2d6", enter);
+            EXPECT_EQ(desktop.Effects(), Join({{Front()}, kCtrlEnd, {Set(c.expected)}, enter ? kEnter : std::vector<std::string>{}}))
+                << c.name;
+            EXPECT_EQ(desktop.windows[input].text, c.expected) << c.name;
+            EXPECT_EQ(std::count(desktop.log.begin(), desktop.log.end(), "gettext " + std::to_string(input) + " 4095"), 1)
+                << c.name;
+        }
+    }
+}
+
+TEST_F(Send, NullInputStillBringsForwardAndPressesTheKeys) {
+    struct Case {
+        std::uint8_t kind;
+        std::vector<std::string> keys;
+    } cases[] = {{kKindLimeChat2, {}}, {kKindCHOCOA, {}}, {kKindLimeChat1, {}}, {kKindTakIRC, kCtrlEnd}};
+    for (const Case& c : cases) {
+        Target(c.kind);
+        logic.DestInput = kNoWindow;
+        logic.SendText("2d6", true);
+        EXPECT_EQ(desktop.Effects(), Join({{Front()}, c.keys, kEnter})) << int(c.kind);
+        EXPECT_EQ(std::count_if(desktop.log.begin(), desktop.log.end(),
+                                [](const std::string& l) { return l.rfind("gettext", 0) == 0; }),
+                  0);
+    }
+}
+
+TEST_F(Send, ModeIsReadAtEachCall) {
+    Target(kKindCHOCOA);
+    logic.SendText("a", false);
+    view.clipboardMode = true;
+    logic.SendText("b", false);
+    EXPECT_EQ(desktop.Effects(), Join({{Front(), Set("a"), Front(), "clipboard b"}, kPasteKeys}));
+}
+
+}  // namespace
+}  // namespace karvelo::delivery

@@ -1,0 +1,178 @@
+#pragma once
+// An in-memory desktop for the delivery logic: window trees with owners'
+// executable names, titles and texts, and a log of every call the logic makes.
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "delivery/desktop.h"
+#include "delivery/dest_edit_logic.h"
+#include "text/error.h"
+
+namespace karvelo::delivery::testing {
+
+// A window tree written as a literal. A label names a node so a test can ask
+// for its handle ("input", "decoy"...).
+struct Node {
+    std::string label;
+    std::vector<Node> children;  // in Z order, topmost first
+};
+
+class FakeDesktop : public Desktop {
+public:
+    struct Window {
+        WindowHandle parent = kNoWindow;
+        std::vector<WindowHandle> children;
+        std::string exe, title, text;
+        bool alive = true;
+    };
+
+    // Adds a top-level window below all others (EnumWindows reports it last)
+    // with its tree; returns the handles by label ("" labels are not kept).
+    std::map<std::string, WindowHandle> AddTopLevel(const std::string& exe, const std::string& title,
+                                                    const Node& tree = {}) {
+        std::map<std::string, WindowHandle> labels;
+        WindowHandle top = NewWindow(kNoWindow, exe, title);
+        topLevel.push_back(top);
+        labels["top"] = top;
+        for (const Node& child : tree.children) AddNode(top, child, exe, labels);
+        return labels;
+    }
+
+    // Log of every call, one line each: "top", "exe 3", "child 3", "next 4",
+    // "exists 3", "title 3", "front 3", "gettext 7 4095", "settext 7 <text>",
+    // "key 24 down", "clipboard <text>".
+    std::vector<std::string> log;
+    // Only the calls that change something outside: front, settext, key, clipboard.
+    std::vector<std::string> Effects() const {
+        std::vector<std::string> out;
+        for (const std::string& line : log)
+            for (const char* prefix : {"front ", "settext ", "key ", "clipboard "})
+                if (line.rfind(prefix, 0) == 0) out.push_back(line);
+        return out;
+    }
+
+    std::map<WindowHandle, Window> windows;
+    std::vector<WindowHandle> topLevel;  // EnumWindows order
+    std::string clipboard;
+    bool clipboardLocked = false;
+
+    std::vector<WindowHandle> TopLevelWindows() override {
+        log.push_back("top");
+        return topLevel;
+    }
+    std::string ExeBaseName(WindowHandle w) override {
+        log.push_back("exe " + std::to_string(w));
+        auto it = windows.find(w);
+        return it != windows.end() && it->second.alive ? it->second.exe : std::string();
+    }
+    WindowHandle FirstChild(WindowHandle w) override {
+        log.push_back("child " + std::to_string(w));
+        auto it = windows.find(w);
+        if (it == windows.end() || !it->second.alive || it->second.children.empty()) return kNoWindow;
+        return it->second.children.front();
+    }
+    WindowHandle NextSibling(WindowHandle w) override {
+        log.push_back("next " + std::to_string(w));
+        auto it = windows.find(w);
+        if (it == windows.end() || !it->second.alive) return kNoWindow;
+        const std::vector<WindowHandle>& siblings =
+            it->second.parent == kNoWindow ? topLevel : windows[it->second.parent].children;
+        for (std::size_t i = 0; i + 1 < siblings.size(); ++i)
+            if (siblings[i] == w) return siblings[i + 1];
+        return kNoWindow;
+    }
+    bool WindowExists(WindowHandle w) override {
+        log.push_back("exists " + std::to_string(w));
+        auto it = windows.find(w);
+        return it != windows.end() && it->second.alive;
+    }
+    std::string WindowTitle(WindowHandle w) override {
+        log.push_back("title " + std::to_string(w));
+        auto it = windows.find(w);
+        return it != windows.end() && it->second.alive ? it->second.title : std::string();
+    }
+    void BringToFront(WindowHandle w) override { log.push_back("front " + std::to_string(w)); }
+    std::string ControlText(WindowHandle w, std::size_t maxBytes) override {
+        log.push_back("gettext " + std::to_string(w) + " " + std::to_string(maxBytes));
+        auto it = windows.find(w);
+        // The whole text: the logic must cut it itself.
+        return it != windows.end() && it->second.alive ? it->second.text : std::string();
+    }
+    void SetControlText(WindowHandle w, const std::string& text) override {
+        log.push_back("settext " + std::to_string(w) + " " + text);
+        auto it = windows.find(w);
+        if (it != windows.end() && it->second.alive) it->second.text = text;
+    }
+    void KeyEvent(std::uint8_t vk, bool up) override {
+        static const std::map<int, std::string> names{{kVkReturn, "Return"}, {kVkShift, "Shift"},
+                                                      {kVkControl, "Control"}, {kVkEnd, "End"},
+                                                      {kVkHome, "Home"}, {kVkV, "V"}};
+        auto it = names.find(vk);
+        log.push_back("key " + (it != names.end() ? it->second : std::to_string(vk)) + (up ? " up" : " down"));
+    }
+    void SetClipboardText(const std::string& text) override {
+        if (clipboardLocked) throw ClipboardError("クリップボードを開くことができません");
+        log.push_back("clipboard " + text);
+        clipboard = text;
+    }
+
+private:
+    WindowHandle NewWindow(WindowHandle parent, const std::string& exe, const std::string& title) {
+        WindowHandle h = next_;
+        next_ += 4;  // real handles are never small consecutive numbers either
+        windows[h] = Window{parent, {}, exe, title, {}, true};
+        return h;
+    }
+    void AddNode(WindowHandle parent, const Node& node, const std::string& exe,
+                 std::map<std::string, WindowHandle>& labels) {
+        WindowHandle h = NewWindow(parent, exe, "");
+        windows[parent].children.push_back(h);
+        if (!node.label.empty()) labels[node.label] = h;
+        for (const Node& child : node.children) AddNode(h, child, exe, labels);
+    }
+    WindowHandle next_ = 0x100;
+};
+
+// The dialog's controls as plain state. ShowModal runs `user` (what the user
+// does while the dialog is open) and returns `okPressed`.
+class FakeView : public DestEditView {
+public:
+    struct Radio {
+        bool enabled = true;
+        bool checked = false;
+        std::string caption;
+    };
+    Radio radio[4];
+    bool clipboardMode = false;
+    bool okPressed = true;
+    int modalRuns = 0;
+    std::vector<std::string> messages;
+    std::function<void(FakeView&)> user;
+
+    void SetRadio(int index, bool enabled, const std::string& caption) override {
+        radio[index - 1].enabled = enabled;
+        radio[index - 1].caption = caption;
+    }
+    bool RadioEnabled(int index) const override { return radio[index - 1].enabled; }
+    void CheckRadio(int index) override {
+        for (int i = 0; i < 4; ++i) radio[i].checked = (i == index - 1);
+    }
+    bool RadioChecked(int index) const override { return radio[index - 1].checked; }
+    bool ClipboardMode() const override { return clipboardMode; }
+    void SetClipboardMode(bool checked) override { clipboardMode = checked; }
+    bool ShowModal() override {
+        ++modalRuns;
+        if (user) user(*this);
+        return okPressed;
+    }
+    void ShowMessage(const std::string& text) override { messages.push_back(text); }
+    int Checked() const {
+        for (int i = 0; i < 4; ++i)
+            if (radio[i].checked) return i + 1;
+        return 0;
+    }
+};
+
+}  // namespace karvelo::delivery::testing
