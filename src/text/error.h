@@ -23,6 +23,13 @@ public:
     using Error::Error;
 };
 
+// A data object's byte stream ended before the object it holds (a short or
+// damaged stream).
+class StreamError : public Error {
+public:
+    using Error::Error;
+};
+
 // The clipboard could not be opened.
 class ClipboardError : public Error {
 public:

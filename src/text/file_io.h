@@ -1,0 +1,21 @@
+#pragma once
+// Whole-file reading and writing, the program's only file access. Paths are
+// Shift-JIS; on Windows they are converted to UTF-16 and opened with the W
+// API, so that a path in Japanese works whatever the system code page.
+#include <string>
+#include <string_view>
+
+namespace karvelo {
+
+// The file's bytes. Throws karvelo::FileError naming the file when it cannot
+// be opened or read.
+std::string ReadWholeFile(const std::string& path);
+
+// Creates or replaces the file with `data` without ever leaving a partly
+// written file behind: the bytes go to a new temporary file in the same
+// folder, which is flushed to disk and then put in the target's place in one
+// step. On any failure the old file is left as it was, the temporary file is
+// removed, and karvelo::FileError names the file.
+void WriteWholeFile(const std::string& path, std::string_view data);
+
+}  // namespace karvelo

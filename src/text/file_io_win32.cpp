@@ -1,0 +1,115 @@
+#include <windows.h>
+
+#include <string>
+
+#include "text/codepage.h"
+#include "text/error.h"
+#include "text/file_io.h"
+
+namespace karvelo {
+
+namespace {
+
+class Handle {
+public:
+    explicit Handle(HANDLE h) : h_(h) {}
+    ~Handle() { Close(); }
+    Handle(const Handle&) = delete;
+    Handle& operator=(const Handle&) = delete;
+    HANDLE get() const { return h_; }
+    bool valid() const { return h_ != INVALID_HANDLE_VALUE; }
+    void Reset(HANDLE h) {
+        Close();
+        h_ = h;
+    }
+    bool Close() {
+        bool ok = true;
+        if (valid()) ok = CloseHandle(h_) != 0;
+        h_ = INVALID_HANDLE_VALUE;
+        return ok;
+    }
+
+private:
+    HANDLE h_;
+};
+
+std::string SystemMessage(DWORD err) {
+    wchar_t* buf = nullptr;
+    const DWORD n = FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, err, 0,
+        reinterpret_cast<wchar_t*>(&buf), 0, nullptr);
+    std::wstring text;
+    if (n > 0 && buf) text.assign(buf, n);
+    if (buf) LocalFree(buf);
+    while (!text.empty() && (text.back() == L'\r' || text.back() == L'\n' || text.back() == L' ')) text.pop_back();
+    if (text.empty()) return "エラー " + std::to_string(err);
+    return text::WideToSjis(text);
+}
+
+[[noreturn]] void Fail(const char* what, const std::string& path, DWORD err) {
+    throw FileError(std::string("ファイル \"") + path + "\" " + what + " (" + SystemMessage(err) + ")");
+}
+
+}  // namespace
+
+std::string ReadWholeFile(const std::string& path) {
+    const std::wstring wide = text::SjisToWide(path);
+    Handle file(CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.valid()) Fail("を開けません", path, GetLastError());
+    std::string data;
+    LARGE_INTEGER size{};
+    if (GetFileSizeEx(file.get(), &size) && size.QuadPart > 0) data.reserve(static_cast<size_t>(size.QuadPart));
+    char buf[65536];
+    for (;;) {
+        DWORD got = 0;
+        if (!ReadFile(file.get(), buf, sizeof buf, &got, nullptr)) Fail("を読み込めません", path, GetLastError());
+        if (got == 0) break;
+        data.append(buf, got);
+    }
+    return data;
+}
+
+void WriteWholeFile(const std::string& path, std::string_view data) {
+    const std::wstring target = text::SjisToWide(path);
+    if (target.empty()) Fail("を作成できません", path, ERROR_INVALID_NAME);
+
+    // The temporary file sits beside the target, so that the final move is a
+    // rename within one volume and cannot fail half-way.
+    static LONG counter = 0;
+    std::wstring temp;
+    Handle file(INVALID_HANDLE_VALUE);
+    for (int attempt = 0; attempt < 100 && !file.valid(); ++attempt) {
+        temp = target + L".~" + std::to_wstring(GetCurrentProcessId()) + L"-" +
+               std::to_wstring(InterlockedIncrement(&counter)) + L".tmp";
+        file.Reset(CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (file.valid()) break;
+        const DWORD err = GetLastError();
+        if (err != ERROR_FILE_EXISTS && err != ERROR_ALREADY_EXISTS) Fail("を作成できません", path, err);
+    }
+    if (!file.valid()) Fail("を作成できません", path, ERROR_FILE_EXISTS);
+
+    auto failAndRemove = [&](DWORD err) {
+        file.Close();
+        DeleteFileW(temp.c_str());
+        Fail("に書き込めません", path, err);
+    };
+    std::size_t done = 0;
+    while (done < data.size()) {
+        const std::size_t left = data.size() - done;
+        const DWORD chunk = left > (1u << 30) ? (1u << 30) : static_cast<DWORD>(left);
+        DWORD wrote = 0;
+        if (!WriteFile(file.get(), data.data() + done, chunk, &wrote, nullptr)) failAndRemove(GetLastError());
+        if (wrote == 0) failAndRemove(ERROR_WRITE_FAULT);
+        done += wrote;
+    }
+    if (!FlushFileBuffers(file.get())) failAndRemove(GetLastError());
+    if (!file.Close()) failAndRemove(GetLastError());
+    // MOVEFILE_WRITE_THROUGH: the call returns only once the rename is on
+    // disk. A target that is open without FILE_SHARE_DELETE, read-only or a
+    // folder makes the move fail and stays as it was.
+    if (!MoveFileExW(temp.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        failAndRemove(GetLastError());
+}
+
+}  // namespace karvelo

@@ -1,1 +1,0 @@
-namespace karvelo::text { int placeholder_ = 0; }
