@@ -66,6 +66,10 @@ public:
     void Assign(const LineList& other);
     void Assign(const std::vector<std::string>& lines);
 
+    // Takes the lines as given, without sorting or dropping duplicates; in
+    // sorted mode the caller hands them in order.
+    void AssignRaw(std::vector<std::string> lines) { lines_ = std::move(lines); }
+
     // Each line followed by CR LF.
     std::string Text() const;
     // Replaces the lines by those of the text (SplitLines).

@@ -1,0 +1,206 @@
+#include "model/charactor.h"
+
+#include <cstdint>
+#include <limits>
+
+#include "text/file_io.h"
+#include "text/sjis.h"
+
+namespace karvelo {
+
+namespace {
+
+constexpr std::int64_t kMax = std::numeric_limits<std::int32_t>::max();
+
+int DigitValue(char c, int base) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (base == 16) {
+        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    }
+    return -1;
+}
+
+bool IsBlankLine(std::string_view line) {
+    for (char c : line)
+        if (static_cast<unsigned char>(c) > 32) return false;
+    return true;
+}
+
+bool IsHeader(std::string_view line) {
+    return line == kParamsHeader || line == kValuesHeader || line == kMessagesHeader;
+}
+
+const char* const kCrLf = "\r\n";
+
+}  // namespace
+
+std::optional<std::int32_t> ParseInteger(std::string_view text) {
+    std::size_t i = 0;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    int base = 10;
+    if (i < text.size() && text[i] == '$') {
+        base = 16;
+        ++i;
+    } else if (i + 1 < text.size() && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X')) {
+        base = 16;
+        i += 2;
+    }
+    if (i == text.size()) return std::nullopt;
+    const std::int64_t limit = negative ? kMax + 1 : kMax;
+    std::int64_t value = 0;
+    for (; i < text.size(); ++i) {
+        const int d = DigitValue(text[i], base);
+        if (d < 0) return std::nullopt;
+        value = value * base + d;
+        if (value > limit) return std::nullopt;
+    }
+    return static_cast<std::int32_t>(negative ? -value : value);
+}
+
+std::int32_t ParseIntegerOrLeadingDigits(std::string_view text) {
+    if (const auto v = ParseInteger(text)) return *v;
+    std::size_t i = 0;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    std::int64_t value = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        value = value * 10 + (text[i] - '0');
+        if (value > kMax) return static_cast<std::int32_t>(kMax);
+    }
+    return static_cast<std::int32_t>(value);
+}
+
+const std::string& TBaceTRPGCharactorData::EmptyName() {
+    static const std::string empty;
+    return empty;
+}
+
+void TBaceTRPGCharactorData::AssignTo(TSongData* target) const {
+    auto* t = dynamic_cast<TBaceTRPGCharactorData*>(target);
+    if (!t) ThrowAssignError(ClassName(), ClassNameOf(target));
+    t->name_ = name_;
+    t->paramNames_ = paramNames_;
+    t->paramTypes_ = paramTypes_;
+    t->paramNow_ = paramNow_;
+    t->paramMax_ = paramMax_;
+}
+
+void TBaceTRPGCharactorData::ReadFromStream(ByteStream&) {
+    throw Error("TBaceTRPGCharactorData はストリームから読み込めません");
+}
+
+void TBaceTRPGCharactorData::WriteToStream(ByteStream&) const {
+    throw Error("TBaceTRPGCharactorData はストリームに書き込めません");
+}
+
+void TTRPGCharactorData::AssignTo(TSongData* target) const {
+    TBaceTRPGCharactorData::AssignTo(target);
+    if (auto* t = dynamic_cast<TTRPGCharactorData*>(target)) {
+        t->message_.Assign(message_);
+        t->values_.Assign(values_);
+    }
+}
+
+void TTRPGCharactorData::LoadFromFile(const std::string& fileName) { LoadFromText(ReadWholeFile(fileName)); }
+
+void TTRPGCharactorData::LoadFromText(std::string_view bytes) {
+    const std::vector<std::string> lines = text::SplitLines(bytes);
+    if (lines.empty()) {
+        SetName("");
+        return;
+    }
+    SetName(lines[0]);
+    const std::size_t n = lines.size();
+
+    // A text section: the lines up to the next header, without the blank
+    // lines at its end.
+    auto readSection = [&](std::size_t cur, text::LineList& list) {
+        list.Clear();
+        for (++cur; cur < n && !IsHeader(lines[cur]); ++cur) list.Add(lines[cur]);
+        while (list.Count() > 0 && IsBlankLine(list[list.Count() - 1])) list.Delete(list.Count() - 1);
+        return cur;
+    };
+
+    // Up to four parameter lines; "[Params]" itself does not end them.
+    auto readParams = [&](std::size_t cur) {
+        ++cur;
+        for (int i = 0; i < ParamCount; ++i, ++cur) {
+            if (cur >= n || lines[cur] == kValuesHeader || lines[cur] == kMessagesHeader) break;
+            const std::string& line = lines[cur];
+            std::string name = line, valueText = line;
+            if (const std::size_t eq = text::FindLast("=", line)) {
+                name = line.substr(0, eq - 1);
+                valueText = line.substr(eq);
+            }
+            SetParamName(i, name);
+            if (const std::size_t slash = text::FindFrom("/", valueText, 1)) {
+                SetParamType(i, tpcNowMax);
+                SetParamNow(i, ParseIntegerOrLeadingDigits(text::TrimBlank(valueText.substr(0, slash - 1))));
+                SetParamMax(i, ParseIntegerOrLeadingDigits(text::TrimBlank(valueText.substr(slash))));
+            } else if (const auto v = ParseInteger(text::TrimBlank(valueText))) {
+                SetParamType(i, tpcNow);
+                SetParamNow(i, *v);
+                SetParamMax(i, 0);
+            } else {
+                SetParamType(i, tpcNone);
+                SetParamNow(i, 0);
+                SetParamMax(i, 0);
+            }
+        }
+        return cur;
+    };
+
+    std::size_t cur = 1;
+    while (cur < n) {
+        const std::string& line = lines[cur];
+        if (line == kMessagesHeader) {
+            cur = readSection(cur, message_);
+        } else if (line == kParamsHeader) {
+            cur = readParams(cur);
+        } else if (line == kValuesHeader) {
+            cur = readSection(cur, values_);
+        } else if (IsBlankLine(line)) {
+            ++cur;
+        } else {
+            break;  // anything else ends the reading, later sections included
+        }
+    }
+}
+
+std::string TTRPGCharactorData::SaveToText() const {
+    std::string out;
+    auto line = [&out](std::string_view text) {
+        out += text;
+        out += kCrLf;
+    };
+    line(Name());
+    line(kParamsHeader);
+    for (int i = 0; i < ParamCount; ++i) {
+        switch (ParamType(i)) {
+            case tpcNowMax:
+                line(ParamName(i) + "=" + std::to_string(ParamNow(i)) + "/" + std::to_string(ParamMax(i)));
+                break;
+            case tpcNow:
+                line(ParamName(i) + "=" + std::to_string(ParamNow(i)));
+                break;
+            case tpcNone:
+                line(ParamName(i) + "=");
+                break;
+            default:
+                break;  // a type the editors never set: no line
+        }
+    }
+    line(kValuesHeader);
+    for (const std::string& v : values_) line(v);
+    line(kMessagesHeader);
+    for (const std::string& m : message_) line(m);
+    return out;
+}
+
+void TTRPGCharactorData::SaveToFile(const std::string& fileName) const { WriteWholeFile(fileName, SaveToText()); }
+
+}  // namespace karvelo
