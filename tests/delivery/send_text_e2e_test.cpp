@@ -1,0 +1,212 @@
+// SendText end to end: the real desktop types into stand-in clients running
+// as separate processes, and the clients report what reached their boxes.
+// Run under a Japanese and a Western code page; the text must arrive intact
+// under both.
+#include <gtest/gtest.h>
+
+#include "delivery/desktop_win32.h"
+#include "delivery/dest_edit_logic.h"
+#include "fake_desktop.h"
+#include "standin.h"
+
+namespace karvelo::delivery {
+namespace {
+
+using testing::ClipboardUnicode;
+using testing::Escaped;
+using testing::FakeView;
+using testing::PumpFor;
+using testing::StandIn;
+
+const std::string kCommand = "2d6+3 攻撃[祝福]";
+const std::wstring kCommandW = L"2d6+3 攻撃[祝福]";
+
+struct SendE2E : ::testing::Test {
+    Win32Desktop desktop;
+    FakeView view;
+    DestEditLogic logic{desktop, view};
+
+    // Chooses the client through Execute, as the user would in the dialog.
+    void Choose(int radio, bool clipboard) {
+        view.user = [radio, clipboard](FakeView& v) {
+            v.CheckRadio(radio);
+            v.SetClipboardMode(clipboard);
+        };
+        ASSERT_TRUE(logic.Execute());
+    }
+    // The caret at the end of the box, as after the user's typing.
+    static void CaretToEnd(const StandIn& client) {
+        SendMessageW(client.input, EM_SETSEL, 0x7FFFFFFF, 0x7FFFFFFF);
+    }
+    static void ExpectNoDecoyTouched(const StandIn& client) {
+        EXPECT_TRUE(client.LinesStarting(L"text decoy").empty());
+        EXPECT_TRUE(client.LinesStarting(L"text anchor").empty());
+    }
+};
+
+struct Client {
+    const wchar_t* exe;
+    int radio;
+    std::uint8_t kind;
+};
+const Client kReplacingClients[] = {{L"clients\\LimeChat2.exe", 1, kKindLimeChat2},
+                                    {L"clients\\CHOCOA.exe", 2, kKindCHOCOA},
+                                    {L"clients\\LimeChat.exe", 4, kKindLimeChat1}};
+
+TEST_F(SendE2E, MessageModeReplacesTheInputBox) {
+    for (const Client& c : kReplacingClients) {
+        SCOPED_TRACE(c.kind);
+        StandIn client(c.exe, L"#trpg");
+        ASSERT_TRUE(client.Started());
+        Choose(c.radio, false);
+        ASSERT_EQ(logic.DestKind, c.kind);
+        client.SetInputText(L"書きかけ");
+        logic.SendText(kCommand, false);
+        EXPECT_EQ(client.InputText(), kCommandW);
+        EXPECT_TRUE(client.WaitFor(L"text input " + kCommandW));
+        EXPECT_TRUE(client.LinesStarting(L"sent ").empty());
+        ExpectNoDecoyTouched(client);
+    }
+}
+
+TEST_F(SendE2E, TakIRCAppendsToWhatTheBoxHolds) {
+    StandIn client(L"clients\\TakIRC.exe", L"#trpg");
+    ASSERT_TRUE(client.Started());
+    Choose(3, false);
+    const std::wstring longText = std::wstring(4000, L'a') + std::wstring(1000, L'b');
+    struct Case {
+        const char* name;
+        std::wstring old, expected;
+    } cases[] = {
+        {"three letters", L"abc", L"abc\r\n" + kCommandW},
+        {"ends in CR LF", L"abc\r\n", L"abc\r\n" + kCommandW},
+        {"LF is next-to-last", L"abc\r\nd", L"abc\r\nd" + kCommandW},
+        {"one byte", L"x", L"x\r\n" + kCommandW},
+        {"empty", L"", kCommandW},
+        {"longer than 4095 bytes", longText, longText.substr(0, 4095) + L"\r\n" + kCommandW},
+        {"Japanese", L"祝福", L"祝福\r\n" + kCommandW},
+    };
+    for (const Case& c : cases) {
+        client.SetInputText(c.old);
+        logic.SendText(kCommand, false);
+        EXPECT_EQ(client.InputText(), c.expected) << c.name;
+    }
+    EXPECT_TRUE(client.WaitFor(L"text input " + Escaped(L"祝福\r\n" + kCommandW)));
+    ExpectNoDecoyTouched(client);
+}
+
+TEST_F(SendE2E, ClipboardModeReplacesTheFocusedLine) {
+    struct Case {
+        const wchar_t* exe;
+        int radio;
+        std::wstring old, expected;
+    } cases[] = {
+        {L"clients\\LimeChat2.exe", 1, L"書きかけ", kCommandW},
+        {L"clients\\CHOCOA.exe", 2, L"", kCommandW},
+        // Only the line with the caret is replaced.
+        {L"clients\\TakIRC.exe", 3, L"first\r\nsecond", L"first\r\n" + kCommandW},
+    };
+    for (const Case& c : cases) {
+        StandIn client(c.exe, L"#trpg");
+        ASSERT_TRUE(client.Started());
+        Choose(c.radio, true);
+        client.SetInputText(c.old);
+        CaretToEnd(client);
+        logic.SendText(kCommand, false);
+        EXPECT_TRUE(client.WaitFor(L"text input " + Escaped(c.expected))) << client.InputText().size();
+        EXPECT_EQ(client.InputText(), c.expected);
+        ExpectNoDecoyTouched(client);
+    }
+}
+
+TEST_F(SendE2E, EnterSendsTheLineInBothModes) {
+    StandIn client(L"clients\\LimeChat2.exe", L"#trpg");
+    ASSERT_TRUE(client.Started());
+    std::size_t sent = 0;
+    for (bool clipboard : {false, true}) {
+        SCOPED_TRACE(clipboard);
+        Choose(1, clipboard);
+        client.SetInputText(L"old");
+        CaretToEnd(client);
+        logic.SendText(kCommand, true);
+        ASSERT_TRUE(client.WaitForCount(L"sent ", ++sent));
+        EXPECT_EQ(client.LinesStarting(L"sent ").back(), L"sent " + kCommandW);
+        EXPECT_EQ(client.InputText(), L"");
+    }
+    // An empty line is still sent.
+    Choose(1, false);
+    logic.SendText("", true);
+    ASSERT_TRUE(client.WaitForCount(L"sent ", ++sent));
+    EXPECT_EQ(client.LinesStarting(L"sent ").back(), L"sent ");
+}
+
+TEST_F(SendE2E, WithoutAnInputBoxOnlyTheKeysArrive) {
+    struct Case {
+        const wchar_t* exe;
+        int radio;
+        std::vector<std::wstring> keys;
+    } cases[] = {
+        {L"clients\\CHOCOA.exe", 2, {L"key 0d"}},
+        {L"clients\\TakIRC.exe", 3, {L"key 11", L"key 23", L"key 0d"}},
+    };
+    for (const Case& c : cases) {
+        StandIn client(c.exe, L"#trpg", L"--no-input");
+        ASSERT_TRUE(client.Started());
+        Choose(c.radio, false);
+        ASSERT_NE(logic.DestWnd, kNoWindow);
+        ASSERT_EQ(logic.DestInput, kNoWindow);
+        SetForegroundWindow(GetDesktopWindow());
+        logic.SendText(kCommand, true);
+        ASSERT_TRUE(client.WaitFor(c.keys.back()));
+        EXPECT_EQ(client.LinesStarting(L"key "), c.keys);
+        EXPECT_EQ(GetForegroundWindow(), client.top);
+        EXPECT_TRUE(client.LinesStarting(L"text ").empty());
+    }
+}
+
+// A window of the test itself with a focused edit: where stray keys would land.
+struct Bystander {
+    HWND frame = nullptr, edit = nullptr;
+    Bystander() {
+        frame = CreateWindowExW(0, L"STATIC", L"bystander", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 100,
+                                nullptr, nullptr, nullptr, nullptr);
+        edit = CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE | WS_BORDER | ES_MULTILINE | ES_WANTRETURN,
+                               0, 0, 280, 60, frame, nullptr, nullptr, nullptr);
+        TakeFocus();
+    }
+    ~Bystander() { DestroyWindow(frame); }
+    void TakeFocus() const {
+        SetForegroundWindow(frame);
+        SetFocus(edit);
+        PumpFor(100);
+    }
+    std::wstring Text() const {
+        wchar_t buf[256] = {};
+        GetWindowTextW(edit, buf, 256);
+        return buf;
+    }
+};
+
+TEST_F(SendE2E, AClientThatHasExitedGetsNothingAndNoStrayKeys) {
+    // One for the whole test: destroying the foreground window costs Wine seconds.
+    Bystander bystander;
+    for (bool clipboard : {false, true}) {
+        SCOPED_TRACE(clipboard);
+        StandIn client(L"clients\\TakIRC.exe", L"#trpg");
+        ASSERT_TRUE(client.Started());
+        Choose(3, clipboard);
+        client.Stop();
+        desktop.SetClipboardText("before");
+        bystander.TakeFocus();
+        ASSERT_EQ(GetFocus(), bystander.edit);
+        logic.SendText(kCommand, true);
+        PumpFor(300);
+        EXPECT_EQ(bystander.Text(), L"");
+        EXPECT_EQ(ClipboardUnicode(), L"before");
+        // The target stays chosen until the next Execute.
+        EXPECT_EQ(logic.DestKind, kKindTakIRC);
+    }
+}
+
+}  // namespace
+}  // namespace karvelo::delivery
