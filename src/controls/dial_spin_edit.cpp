@@ -1,0 +1,489 @@
+#include "controls/dial_spin_edit.h"
+
+#include <commctrl.h>
+
+#include "controls/dial_layout.h"
+#include "controls/handler_errors.h"
+#include "text/codepage.h"
+#include "ui/reflect.h"
+
+namespace karvelo {
+
+namespace {
+
+constexpr UINT_PTR kSubclassId = 1;
+
+// Restores a flag or counter on every way out, exceptions from handlers included.
+class TFlagScope {
+public:
+    explicit TFlagScope(bool& flag) : FFlag(flag), FOld(flag) { flag = true; }
+    ~TFlagScope() { FFlag = FOld; }
+    TFlagScope(const TFlagScope&) = delete;
+    TFlagScope& operator=(const TFlagScope&) = delete;
+
+private:
+    bool& FFlag;
+    bool FOld;
+};
+
+int WindowDpi(HWND hwnd) {
+    UINT dpi = hwnd ? GetDpiForWindow(hwnd) : 0;
+    return dpi ? static_cast<int>(dpi) : 96;
+}
+
+int WindowWidth(HWND hwnd) {
+    RECT r{};
+    if (!hwnd || !GetWindowRect(hwnd, &r)) return 0;
+    return r.right - r.left;
+}
+
+wchar_t DecimalSeparator() {
+    wchar_t buf[8] = {};
+    if (GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, LOCALE_SDECIMAL, buf, 8) > 1) return buf[0];
+    return L'.';
+}
+
+void EnsureUpDownClass() {
+    static const bool done = [] {
+        INITCOMMONCONTROLSEX icc{sizeof icc, ICC_UPDOWN_CLASS};
+        return InitCommonControlsEx(&icc) != FALSE;
+    }();
+    (void)done;
+}
+
+// After a drag the pointer may rest over any window; ask that one for its
+// cursor, as a real mouse move would, instead of leaving the drag cursor up.
+void RestorePointerCursor() {
+    POINT pt;
+    HWND under = GetCursorPos(&pt) ? WindowFromPoint(pt) : nullptr;
+    if (under && GetWindowThreadProcessId(under, nullptr) == GetCurrentThreadId()) {
+        LRESULT hit = SendMessageW(under, WM_NCHITTEST, 0, MAKELPARAM(pt.x, pt.y));
+        SendMessageW(under, WM_SETCURSOR, reinterpret_cast<WPARAM>(under),
+                     MAKELPARAM(static_cast<WORD>(hit), WM_MOUSEMOVE));
+    } else {
+        SetCursor(LoadCursorW(nullptr, IDC_ARROW));
+    }
+}
+
+}  // namespace
+
+TDialSpinEdit::~TDialSpinEdit() {
+    FDialPart.OnMouseDown = nullptr;
+    FDialPart.OnMouseMove = nullptr;
+    FDialPart.OnMouseUp = nullptr;
+    FDialPart.OnCaptureLost = nullptr;
+    if (FHandle) {
+        HWND hwnd = FHandle;
+        Detach();
+        DestroyWindow(hwnd);
+    }
+}
+
+bool TDialSpinEdit::Create(HWND parent, int id, int x, int y, int w, int h) {
+    if (FHandle) return false;
+    AlignmentStyle(FAlignment);  // an invalid alignment fails before any window exists
+    if (!CreateWindowAndParts(parent, id, x, y, w, h, L"0", WS_EX_CLIENTEDGE, WS_VISIBLE | WS_TABSTOP)) return false;
+    {
+        // The initial value under settings made before creation; no OnChange
+        // for a control that nobody has seen yet.
+        TFlagScope api(FApiSetText);
+        SetWindowTextW(FHandle, text::SjisToWide(FRules.ShowText(0)).c_str());
+    }
+    FChangePending = false;
+    FLastText = Text();
+    LayoutParts();
+    return true;
+}
+
+bool TDialSpinEdit::CreateWindowAndParts(HWND parent, int id, int x, int y, int w, int h, const std::wstring& text,
+                                         DWORD exStyle, DWORD keepStyle) {
+    EnsureUpDownClass();
+    HINSTANCE module = GetModuleHandleW(nullptr);
+    // ES_AUTOHSCROLL: without it a multi-line EDIT wraps a long number onto
+    // a second, invisible line instead of scrolling it.
+    DWORD style = WS_CHILD | WS_CLIPCHILDREN | ES_MULTILINE | ES_AUTOHSCROLL | AlignmentStyle(FAlignment) |
+                  (FReadOnly ? ES_READONLY : 0) | keepStyle;
+    HWND hwnd = CreateWindowExW(exStyle, L"EDIT", text.c_str(), style, x, y, w, h, parent,
+                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), module, nullptr);
+    if (!hwnd) return false;
+    if (!SetWindowSubclass(hwnd, &SubclassProc, kSubclassId, reinterpret_cast<DWORD_PTR>(this))) {
+        DestroyWindow(hwnd);
+        return false;
+    }
+    FHandle = hwnd;
+
+    const int dpi = WindowDpi(hwnd);
+    FUpDownPart = CreateWindowExW(0, UPDOWN_CLASSW, nullptr, WS_CHILD | WS_VISIBLE, 0, 0, ScalePx(kUpDownWidth, dpi),
+                                  ScalePx(kUpDownHeight, dpi), hwnd, nullptr, module, nullptr);
+    if (FUpDownPart) {
+        // Some up-down implementations pick their own width at creation; the
+        // layout keeps whatever width the part has, so give it ours.
+        SetWindowPos(FUpDownPart, nullptr, 0, 0, ScalePx(kUpDownWidth, dpi), ScalePx(kUpDownHeight, dpi),
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        SendMessageW(FUpDownPart, UDM_SETRANGE32, static_cast<WPARAM>(-32768), 32767);
+        SendMessageW(FUpDownPart, UDM_SETPOS32, 0, 0);
+    }
+
+    FDialPart.OnMouseDown = [this](TMouseButton b, TShiftState, int, int py) { DialMouseDown(b, py); };
+    FDialPart.OnMouseMove = [this](TShiftState s, int, int py) { DialMouseMove(s, py); };
+    FDialPart.OnMouseUp = [this](TMouseButton b, TShiftState, int, int) { DialMouseUp(b); };
+    FDialPart.OnCaptureLost = [this] { EndDialDrag(); };
+    FDialPart.Create(hwnd, 0, 0, ScalePx(kDialWidth, dpi), ScalePx(kDialHeight, dpi));
+
+    if (!FUpDownPart || !FDialPart.Handle()) {
+        Detach();
+        DestroyWindow(hwnd);
+        return false;
+    }
+    return true;
+}
+
+void TDialSpinEdit::Detach() {
+    if (FHandle) RemoveWindowSubclass(FHandle, &SubclassProc, kSubclassId);
+    FHandle = nullptr;
+    FUpDownPart = nullptr;
+}
+
+std::wstring TDialSpinEdit::Text() const {
+    if (!FHandle) return {};
+    int n = GetWindowTextLengthW(FHandle);
+    std::wstring s(static_cast<size_t>(n) + 1, L'\0');
+    n = GetWindowTextW(FHandle, s.data(), n + 1);
+    s.resize(static_cast<size_t>(n > 0 ? n : 0));
+    return s;
+}
+
+int64_t TDialSpinEdit::Value() const { return FRules.ReadValue(text::WideToSjis(Text())); }
+
+void TDialSpinEdit::SetValue(int64_t value) { ReplaceText(text::SjisToWide(FRules.ShowText(value))); }
+
+void TDialSpinEdit::ReplaceText(const std::wstring& text) {
+    if (!FHandle) return;
+    FChangePending = false;
+    {
+        TFlagScope api(FApiSetText);
+        SetWindowTextW(FHandle, text.c_str());
+    }
+    // Raised here rather than inside WM_SETTEXT so that a handler's exception
+    // reaches whoever wrote the value.
+    if (FChangePending) {
+        FChangePending = false;
+        FireChange();
+    }
+}
+
+void TDialSpinEdit::FireChange() {
+    if (OnChange) OnChange();
+}
+
+void TDialSpinEdit::SetShowSign(bool show) {
+    FRules.ShowSign = show;
+    SetValue(Value());
+}
+
+void TDialSpinEdit::SetZeroSign(const std::string& sjis) {
+    FRules.ZeroSign = sjis;
+    SetValue(Value());
+}
+
+void TDialSpinEdit::SetReadOnly(bool readOnly) {
+    FReadOnly = readOnly;
+    if (FHandle) SendMessageW(FHandle, EM_SETREADONLY, readOnly ? TRUE : FALSE, 0);
+}
+
+void TDialSpinEdit::SetAlignment(TAlignment alignment) {
+    if (alignment == FAlignment) return;
+    if (!FHandle) {
+        FAlignment = alignment;  // checked when the window is created
+        return;
+    }
+    AlignmentStyle(alignment);  // throws while the old window is still whole
+
+    // The EDIT reads its alignment style only when it is created.
+    HWND old = FHandle;
+    HWND parent = GetParent(old);
+    const int id = GetDlgCtrlID(old);
+    RECT r{};
+    GetWindowRect(old, &r);
+    MapWindowPoints(HWND_DESKTOP, parent, reinterpret_cast<POINT*>(&r), 2);
+    const std::wstring text = Text();
+    HFONT font = reinterpret_cast<HFONT>(SendMessageW(old, WM_GETFONT, 0, 0));
+    const DWORD exStyle = static_cast<DWORD>(GetWindowLongPtrW(old, GWL_EXSTYLE));
+    const DWORD keepStyle = static_cast<DWORD>(GetWindowLongPtrW(old, GWL_STYLE)) & (WS_VISIBLE | WS_DISABLED | WS_TABSTOP);
+    const bool hadFocus = GetFocus() == old;
+    HWND before = GetWindow(old, GW_HWNDPREV);
+
+    EndDialDrag();
+    Detach();
+    DestroyWindow(old);
+
+    FAlignment = alignment;
+    if (!CreateWindowAndParts(parent, id, r.left, r.top, r.right - r.left, r.bottom - r.top, text, exStyle, keepStyle))
+        return;
+    if (font) SendMessageW(FHandle, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    // Back to the old place in the tab order.
+    SetWindowPos(FHandle, before ? before : HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    LayoutParts();
+    if (hadFocus) SetFocus(FHandle);
+}
+
+int TDialSpinEdit::MinimumHeight() const {
+    HDC dc = GetDC(nullptr);
+    if (!dc) return 0;
+    TEXTMETRICW tm{};
+    GetTextMetricsW(dc, &tm);
+    const int screenHeight = tm.tmHeight;
+    int fontHeight = screenHeight;
+    HFONT font = FHandle ? reinterpret_cast<HFONT>(SendMessageW(FHandle, WM_GETFONT, 0, 0)) : nullptr;
+    if (font) {
+        HGDIOBJ old = SelectObject(dc, font);
+        GetTextMetricsW(dc, &tm);
+        fontHeight = tm.tmHeight;
+        SelectObject(dc, old);
+    }
+    ReleaseDC(nullptr, dc);
+    return karvelo::MinimumHeight(fontHeight, screenHeight, GetSystemMetrics(SM_CYBORDER));
+}
+
+void TDialSpinEdit::FitTextArea() {
+    if (!FHandle) return;
+    RECT client{};
+    GetClientRect(FHandle, &client);
+    TEdgeRect e = karvelo::FitTextArea(client.right, client.bottom, WindowWidth(FUpDownPart),
+                                       WindowWidth(FDialPart.Handle()), WindowDpi(FHandle));
+    RECT r{e.Left, e.Top, e.Right, e.Bottom};
+    SendMessageW(FHandle, EM_SETRECT, 0, reinterpret_cast<LPARAM>(&r));
+}
+
+void TDialSpinEdit::LayoutParts() {
+    if (!FHandle || !FUpDownPart || !FDialPart.Handle()) return;
+    RECT outer{};
+    GetWindowRect(FHandle, &outer);
+    const int minHeight = MinimumHeight();
+    if (outer.bottom - outer.top < minHeight) {
+        // The WM_SIZE this causes lays the parts out.
+        SetWindowPos(FHandle, nullptr, 0, 0, outer.right - outer.left, minHeight,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        return;
+    }
+    RECT client{};
+    GetClientRect(FHandle, &client);
+    const bool border3d = (GetWindowLongPtrW(FHandle, GWL_EXSTYLE) & WS_EX_CLIENTEDGE) != 0;
+    TDialParts p = karvelo::LayoutParts(client.right, client.bottom, WindowWidth(FUpDownPart),
+                                        WindowWidth(FDialPart.Handle()), border3d, WindowDpi(FHandle));
+    SetWindowPos(FDialPart.Handle(), nullptr, p.Dial.Left, p.Dial.Top, p.Dial.Width, p.Dial.Height,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(FUpDownPart, nullptr, p.UpDown.Left, p.UpDown.Top, p.UpDown.Width, p.UpDown.Height,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    FitTextArea();
+}
+
+bool TDialSpinEdit::AcceptsChar(wchar_t c) const {
+    DWORD selStart = 0;
+    if (FHandle) SendMessageW(FHandle, EM_GETSEL, reinterpret_cast<WPARAM>(&selStart), 0);
+    return karvelo::AcceptsChar(static_cast<char32_t>(c), FEditorEnabled, static_cast<int>(selStart),
+                                static_cast<char32_t>(DecimalSeparator()));
+}
+
+void TDialSpinEdit::StepValue(TUDBtnType button) {
+    if (FReadOnly) {
+        MessageBeep(MB_OK);
+        return;
+    }
+    if (OnUpDownChanging) OnUpDownChanging(CurrentShiftState(), button);
+    // Read after the handler, which may change Increment for this step.
+    SetValue(FRules.StepTarget(Value(), button));
+}
+
+TShiftState TDialSpinEdit::CurrentShiftState() {
+    TKeyStates k;
+    k.Shift = GetKeyState(VK_SHIFT);
+    k.Ctrl = GetKeyState(VK_CONTROL);
+    k.LButton = GetKeyState(VK_LBUTTON);
+    k.RButton = GetKeyState(VK_RBUTTON);
+    k.MButton = GetKeyState(VK_MBUTTON);
+    return ComposeShiftState(k);
+}
+
+void TDialSpinEdit::ResetUpDown() {
+    if (FUpDownPart) SendMessageW(FUpDownPart, UDM_SETPOS32, 0, 0);
+}
+
+void TDialSpinEdit::DialMouseDown(TMouseButton button, int y) {
+    if (button != TMouseButton::mbLeft || FReadOnly) return;
+    FDialLastY = y;
+    FDialPart.SetDown(true);
+    FDialDragging = true;
+    // The capture keeps the moves and the release coming while the pointer
+    // is outside the small grip, and keeps every other window from setting
+    // the cursor meanwhile.
+    SetCapture(FDialPart.Handle());
+    SetCursor(LoadCursorW(nullptr, IDC_SIZENS));
+}
+
+void TDialSpinEdit::DialMouseMove(TShiftState shift, int y) {
+    if (!shift.Contains(ssLeft) || !FDialPart.IsDown()) return;
+    const int64_t dy = static_cast<int64_t>(y) - FDialLastY;
+    FDialLastY = y;
+    SetValue(FRules.DialTarget(Value(), dy));
+}
+
+void TDialSpinEdit::DialMouseUp(TMouseButton button) {
+    if (button != TMouseButton::mbLeft) return;
+    FDialPart.SetDown(false);
+    if (FDialPart.Handle() && GetCapture() == FDialPart.Handle()) ReleaseCapture();
+    EndDialDrag();
+}
+
+void TDialSpinEdit::EndDialDrag() {
+    if (!FDialDragging) return;
+    FDialDragging = false;
+    FDialPart.SetDown(false);
+    RestorePointerCursor();
+}
+
+LRESULT CALLBACK TDialSpinEdit::SubclassProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                             DWORD_PTR refData) {
+    auto* self = reinterpret_cast<TDialSpinEdit*>(refData);
+    if (msg == WM_NCDESTROY) {
+        self->Detach();
+        return DefSubclassProc(hwnd, msg, wParam, lParam);
+    }
+    try {
+        return self->HandleMessage(msg, wParam, lParam);
+    } catch (...) {
+        ReportHandlerError(hwnd);
+        return 0;
+    }
+}
+
+LRESULT TDialSpinEdit::Default(UINT msg, WPARAM wParam, LPARAM lParam) {
+    return DefSubclassProc(FHandle, msg, wParam, lParam);
+}
+
+LRESULT TDialSpinEdit::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+    switch (msg) {
+    case ui::kReflectedCommand:
+        if (HIWORD(wParam) == EN_CHANGE && reinterpret_cast<HWND>(lParam) == FHandle && !FInSetText) {
+            // The EDIT also reports replacing a selection with the same text.
+            std::wstring now = Text();
+            if (now != FLastText) {
+                FLastText = std::move(now);
+                FireChange();
+            }
+        }
+        return 0;
+
+    case WM_SETTEXT: {
+        const wchar_t* p = reinterpret_cast<const wchar_t*>(lParam);
+        std::wstring next = p ? p : L"";
+        if (next == Text()) return TRUE;
+        LRESULT r;
+        {
+            // A multi-line EDIT sends no EN_CHANGE for WM_SETTEXT (a single-line
+            // one does); the change is reported here, once, either way.
+            TFlagScope inSet(FInSetText);
+            r = Default(msg, wParam, lParam);
+        }
+        FLastText = Text();
+        if (FApiSetText)
+            FChangePending = true;
+        else
+            FireChange();
+        return r;
+    }
+
+    case WM_CHAR:
+        // Tab belongs to focus navigation; the multi-line EDIT would insert it.
+        if (wParam == L'\t') return 0;
+        if (!AcceptsChar(static_cast<wchar_t>(wParam))) {
+            MessageBeep(MB_OK);
+            return 0;
+        }
+        break;
+
+    case WM_KEYDOWN:
+        if (wParam == VK_UP)
+            StepValue(TUDBtnType::btNext);
+        else if (wParam == VK_DOWN)
+            StepValue(TUDBtnType::btPrev);
+        break;
+
+    case WM_GETDLGCODE: {
+        // A multi-line EDIT asks for every key, Tab included, which would keep
+        // the dialog manager from moving the focus on; Enter still comes here.
+        LRESULT code = Default(msg, wParam, lParam);
+        const MSG* m = reinterpret_cast<const MSG*>(lParam);
+        if (m && (m->message == WM_KEYDOWN || m->message == WM_CHAR) && m->wParam == VK_TAB)
+            code &= ~static_cast<LRESULT>(DLGC_WANTALLKEYS | DLGC_WANTTAB);
+        return code;
+    }
+
+    case WM_LBUTTONDOWN: {
+        // The EDIT takes the focus while it handles the press.
+        TFlagScope press(FLeftPress);
+        return Default(msg, wParam, lParam);
+    }
+
+    case WM_SETFOCUS: {
+        LRESULT r = Default(msg, wParam, lParam);
+        if (FAutoSelect && !FLeftPress) SendMessageW(FHandle, EM_SETSEL, 0, -1);
+        return r;
+    }
+
+    case WM_KILLFOCUS: {
+        LRESULT r = Default(msg, wParam, lParam);
+        const int64_t v = Value();
+        const int64_t c = ClampValue(v);
+        if (c != v) SetValue(c);
+        return r;
+    }
+
+    case WM_CUT:
+    case WM_PASTE:
+        if (!FEditorEnabled || FReadOnly) return 0;
+        break;
+
+    case WM_SIZE: {
+        // The EDIT resets its formatting rectangle to the client area here.
+        LRESULT r = Default(msg, wParam, lParam);
+        LayoutParts();
+        return r;
+    }
+
+    case WM_SETFONT: {
+        // A new font changes the minimum height and, like a resize, resets the
+        // formatting rectangle.
+        LRESULT r = Default(msg, wParam, lParam);
+        LayoutParts();
+        FitTextArea();
+        return r;
+    }
+
+    case WM_NOTIFY: {
+        const NMHDR* h = reinterpret_cast<const NMHDR*>(lParam);
+        if (h && h->hwndFrom == FUpDownPart && FUpDownPart && h->code == UDN_DELTAPOS) {
+            const NMUPDOWN* n = reinterpret_cast<const NMUPDOWN*>(lParam);
+            if (n->iDelta > 0)
+                StepValue(TUDBtnType::btNext);
+            else if (n->iDelta < 0)
+                StepValue(TUDBtnType::btPrev);
+            return 0;
+        }
+        break;
+    }
+
+    case WM_VSCROLL:
+        if (FUpDownPart && reinterpret_cast<HWND>(lParam) == FUpDownPart) {
+            // Back to the middle of the range on release, so the arrows never
+            // stick at either end. Never passed on: the multi-line EDIT would
+            // scroll its text.
+            if (LOWORD(wParam) == SB_ENDSCROLL) ResetUpDown();
+            return 0;
+        }
+        break;
+    }
+    return Default(msg, wParam, lParam);
+}
+
+}  // namespace karvelo

@@ -1,0 +1,697 @@
+// The dial spin edit driven with real window messages in a real window.
+#include "controls/dial_spin_edit.h"
+
+#include <commctrl.h>
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "controls/dial_layout.h"
+#include "controls/handler_errors.h"
+#include "test_window.h"
+#include "text/codepage.h"
+#include "text/error.h"
+
+namespace karvelo {
+namespace {
+
+using test::Pump;
+using test::TextOf;
+
+class DialSpinEditTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        parent_ = test::SharedParent();
+        ASSERT_NE(parent_, nullptr);
+        SetForegroundWindow(parent_);
+        other_ = CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 200, 10, 80, 24,
+                                 parent_, nullptr, GetModuleHandleW(nullptr), nullptr);
+        ASSERT_NE(other_, nullptr);
+        SetHandlerErrorReporter([this](HWND, const std::exception& e) { reported_.push_back(e.what()); });
+        dse_ = std::make_unique<TDialSpinEdit>();
+        ASSERT_TRUE(dse_->Create(parent_, 100, 10, 10, 120, 24));
+        SendMessageW(dse_->Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), TRUE);
+        dse_->OnChange = [this] {
+            ++changes_;
+            valuesSeen_.push_back(dse_->Value());
+        };
+        Pump();
+    }
+
+    void TearDown() override {
+        dse_.reset();
+        DestroyWindow(other_);
+        SetHandlerErrorReporter(nullptr);
+        Pump();
+    }
+
+    HWND Edit() const { return dse_->Handle(); }
+    std::wstring Text() const { return TextOf(Edit()); }
+    void SetText(const wchar_t* s) { SetWindowTextW(Edit(), s); }
+    void Char(wchar_t c) { SendMessageW(Edit(), WM_CHAR, c, 1); }
+    void Key(UINT vk) {
+        SendMessageW(Edit(), WM_KEYDOWN, vk, 1);
+        SendMessageW(Edit(), WM_KEYUP, vk, 0xC0000001);
+    }
+    void Select(int start, int end) { SendMessageW(Edit(), EM_SETSEL, start, end); }
+    std::pair<DWORD, DWORD> Selection() const {
+        DWORD s = 0, e = 0;
+        SendMessageW(Edit(), EM_GETSEL, reinterpret_cast<WPARAM>(&s), reinterpret_cast<LPARAM>(&e));
+        return {s, e};
+    }
+    void Bounds(int64_t lo, int64_t hi) {
+        dse_->SetMinValue(lo);
+        dse_->SetMaxValue(hi);
+    }
+    void SignedBonus() {  // the modifier bonus boxes
+        Bounds(-99, 99);
+        dse_->SetShowSign(true);
+        dse_->SetZeroSign("+0");
+    }
+    void ResetCounts() {
+        changes_ = 0;
+        valuesSeen_.clear();
+    }
+
+    HWND parent_ = nullptr;
+    HWND other_ = nullptr;
+    std::unique_ptr<TDialSpinEdit> dse_;
+    int changes_ = 0;
+    std::vector<int64_t> valuesSeen_;
+    std::vector<std::string> reported_;
+};
+
+// --- creation, window style and parts ---------------------------------------
+
+TEST_F(DialSpinEditTest, StartsAtZeroAsAMultiLineRightAlignedEditWithItsParts) {
+    EXPECT_EQ(Text(), L"0");
+    EXPECT_EQ(dse_->Value(), 0);
+    const LONG_PTR style = GetWindowLongPtrW(Edit(), GWL_STYLE);
+    EXPECT_TRUE(style & ES_MULTILINE);
+    EXPECT_TRUE(style & WS_CLIPCHILDREN);
+    EXPECT_EQ(style & (ES_LEFT | ES_CENTER | ES_RIGHT), ES_RIGHT);
+    EXPECT_EQ(GetDlgCtrlID(Edit()), 100);
+
+    HWND up = dse_->UpDownPart();
+    ASSERT_NE(up, nullptr);
+    EXPECT_EQ(GetParent(up), Edit());
+    wchar_t cls[64] = {};
+    GetClassNameW(up, cls, 64);
+    EXPECT_STREQ(cls, UPDOWN_CLASSW);
+    EXPECT_FALSE(GetWindowLongPtrW(up, GWL_STYLE) & UDS_HORZ);
+    int lo = 0, hi = 0;
+    SendMessageW(up, UDM_GETRANGE32, reinterpret_cast<WPARAM>(&lo), reinterpret_cast<LPARAM>(&hi));
+    EXPECT_EQ(lo, -32768);
+    EXPECT_EQ(hi, 32767);
+    EXPECT_EQ(SendMessageW(up, UDM_GETBUDDY, 0, 0), 0);  // not attached to the text
+    EXPECT_TRUE(IsWindowVisible(up));
+
+    ASSERT_NE(dse_->DialPart().Handle(), nullptr);
+    EXPECT_EQ(GetParent(dse_->DialPart().Handle()), Edit());
+    EXPECT_FALSE(dse_->DialPart().IsDown());
+    EXPECT_EQ(GetWindow(dse_->DialPart().Handle(), GW_CHILD), nullptr);  // no child controls
+}
+
+TEST_F(DialSpinEditTest, PartsSitInsideTheRightEdgeAndTheTextStopsShortOfThem) {
+    SetWindowPos(Edit(), nullptr, 0, 0, 150, 30, SWP_NOMOVE | SWP_NOZORDER);
+    Pump();
+    const int dpi = static_cast<int>(GetDpiForWindow(Edit()));
+    const int dialW = ScalePx(kDialWidth, dpi), upW = ScalePx(kUpDownWidth, dpi);
+    RECT client;
+    GetClientRect(Edit(), &client);
+    const RECT dial = test::RectInParent(dse_->DialPart().Handle());
+    const RECT up = test::RectInParent(dse_->UpDownPart());
+    RECT outer;
+    GetWindowRect(Edit(), &outer);
+    const int W = outer.right - outer.left, H = outer.bottom - outer.top;
+    ASSERT_EQ(H, 30);
+
+    EXPECT_EQ(dial.right, client.right);
+    EXPECT_EQ(dial.right - dial.left, dialW);
+    EXPECT_EQ(dial.top, 0);
+    EXPECT_EQ(dial.bottom, client.bottom);
+    if (dpi == 96) {  // the sizes as given, with the 3D border
+        EXPECT_EQ(up.left, W - 15 - 9 - 4);
+        EXPECT_EQ(up.top, -1);
+        EXPECT_EQ(up.bottom - up.top, H - 2);
+    }
+    EXPECT_EQ(up.right, dial.left);
+    EXPECT_EQ(up.right - up.left, upW);
+
+    // The EDIT insets the rectangle it is given by its client edge and its
+    // margins, so the text ends a little before the requested right edge.
+    RECT text{};
+    SendMessageW(Edit(), EM_GETRECT, 0, reinterpret_cast<LPARAM>(&text));
+    const int requestedRight = client.right - upW - dialW - ScalePx(2, dpi);
+    EXPECT_LE(text.right, requestedRight);
+    EXPECT_GE(text.right, requestedRight - 6);
+    EXPECT_LT(text.right, up.left);
+    EXPECT_LE(text.left, 4);
+}
+
+TEST_F(DialSpinEditTest, WithoutTheThreeDBorderTheArrowsAreInset) {
+    SetWindowLongPtrW(Edit(), GWL_EXSTYLE, GetWindowLongPtrW(Edit(), GWL_EXSTYLE) & ~WS_EX_CLIENTEDGE);
+    SetWindowPos(Edit(), nullptr, 0, 0, 140, 28, SWP_NOMOVE | SWP_NOZORDER | SWP_FRAMECHANGED);
+    Pump();
+    if (GetDpiForWindow(Edit()) != 96) GTEST_SKIP() << "sizes are checked at 96 DPI";
+    const RECT up = test::RectInParent(dse_->UpDownPart());
+    const RECT dial = test::RectInParent(dse_->DialPart().Handle());
+    EXPECT_EQ(dial.left, 140 - 9);
+    EXPECT_EQ(up.left, 140 - 15 - 9);
+    EXPECT_EQ(up.top, 1);
+    EXPECT_EQ(up.bottom - up.top, 28 - 3);
+}
+
+TEST_F(DialSpinEditTest, ATooSmallControlGrowsToItsMinimumHeight) {
+    TDialSpinEdit tiny;
+    ASSERT_TRUE(tiny.Create(parent_, 101, 10, 60, 100, 4));
+    RECT r;
+    GetWindowRect(tiny.Handle(), &r);
+    EXPECT_EQ(r.bottom - r.top, tiny.MinimumHeight());
+    EXPECT_GT(tiny.MinimumHeight(), 4);
+
+    // A larger font raises the minimum; the control follows.
+    HFONT big = CreateFontW(-40, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, L"Arial");
+    const int before = tiny.MinimumHeight();
+    SendMessageW(tiny.Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(big), TRUE);
+    EXPECT_GT(tiny.MinimumHeight(), before);
+    GetWindowRect(tiny.Handle(), &r);
+    EXPECT_EQ(r.bottom - r.top, tiny.MinimumHeight());
+
+    // Shrinking it by hand does not stick either.
+    SetWindowPos(tiny.Handle(), nullptr, 0, 0, 100, 10, SWP_NOMOVE | SWP_NOZORDER);
+    GetWindowRect(tiny.Handle(), &r);
+    EXPECT_EQ(r.bottom - r.top, tiny.MinimumHeight());
+    // A taller height is kept.
+    SetWindowPos(tiny.Handle(), nullptr, 0, 0, 100, tiny.MinimumHeight() + 7, SWP_NOMOVE | SWP_NOZORDER);
+    GetWindowRect(tiny.Handle(), &r);
+    EXPECT_EQ(r.bottom - r.top, tiny.MinimumHeight() + 7);
+    DestroyWindow(tiny.Handle());
+    DeleteObject(big);
+}
+
+TEST_F(DialSpinEditTest, MinimumHeightFollowsTheFormula) {
+    HDC dc = GetDC(nullptr);
+    TEXTMETRICW screen{}, font{};
+    GetTextMetricsW(dc, &screen);
+    HGDIOBJ old = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+    GetTextMetricsW(dc, &font);
+    SelectObject(dc, old);
+    ReleaseDC(nullptr, dc);
+    const int h = font.tmHeight, m = std::min(font.tmHeight, screen.tmHeight);
+    EXPECT_EQ(dse_->MinimumHeight(), h + m / 4 + 4 * GetSystemMetrics(SM_CYBORDER) + 2);
+}
+
+// --- Value, sign display and OnChange ----------------------------------------
+
+TEST_F(DialSpinEditTest, NoBoundsStepsBelowZero) {
+    Key(VK_DOWN);
+    EXPECT_EQ(Text(), L"-1");
+    Key(VK_DOWN);
+    EXPECT_EQ(Text(), L"-2");
+    EXPECT_EQ(dse_->Value(), -2);
+    EXPECT_EQ(changes_, 2);
+}
+
+TEST_F(DialSpinEditTest, SignDisplayShowsPlusAndZeroSign) {
+    SignedBonus();
+    struct Case {
+        int64_t v;
+        const wchar_t* text;
+    } cases[] = {{0, L"+0"}, {5, L"+5"}, {-5, L"-5"}, {99, L"+99"}, {150, L"+99"}, {-150, L"-99"}};
+    for (const Case& c : cases) {
+        dse_->SetValue(c.v);
+        EXPECT_EQ(Text(), c.text) << c.v;
+        EXPECT_EQ(dse_->Value(), dse_->ClampValue(c.v));
+    }
+    // "0" typed in reads 0 as well.
+    SetText(L"0");
+    EXPECT_EQ(dse_->Value(), 0);
+}
+
+TEST_F(DialSpinEditTest, AnUpStepAtTheTopChangesNothing) {
+    SignedBonus();
+    dse_->SetValue(99);
+    ResetCounts();
+    Key(VK_UP);
+    EXPECT_EQ(Text(), L"+99");
+    EXPECT_EQ(changes_, 0);
+}
+
+TEST_F(DialSpinEditTest, WithoutShowSignZeroIsZeroWhateverZeroSign) {
+    dse_->SetZeroSign("+0");
+    dse_->SetValue(0);
+    EXPECT_EQ(Text(), L"0");
+    dse_->SetValue(7);
+    EXPECT_EQ(Text(), L"7");
+}
+
+TEST_F(DialSpinEditTest, ShowSignAndZeroSignWritesReShowTheValue) {
+    dse_->SetValue(5);
+    ResetCounts();
+    dse_->SetShowSign(true);
+    EXPECT_EQ(Text(), L"+5");
+    dse_->SetValue(0);
+    EXPECT_EQ(Text(), L"0");  // ZeroSign is still "0"
+    dse_->SetZeroSign("±0");
+    EXPECT_EQ(Text(), L"±0");
+    EXPECT_EQ(dse_->Value(), 0);
+    dse_->SetShowSign(false);
+    EXPECT_EQ(Text(), L"0");
+    EXPECT_EQ(changes_, 4);
+}
+
+TEST_F(DialSpinEditTest, AJapaneseZeroSignTravelsAsShiftJis) {
+    dse_->SetShowSign(true);
+    dse_->SetZeroSign("ゼロ");
+    EXPECT_EQ(Text(), L"ゼロ");
+    EXPECT_EQ(dse_->Value(), 0);
+    EXPECT_EQ(dse_->ZeroSign(), "ゼロ");
+    Key(VK_UP);
+    EXPECT_EQ(Text(), L"+1");
+    Key(VK_DOWN);
+    EXPECT_EQ(Text(), L"ゼロ");
+}
+
+TEST_F(DialSpinEditTest, OnChangeFiresExactlyWhenTheTextChanges) {
+    dse_->SetValue(0);  // already shown
+    EXPECT_EQ(changes_, 0);
+    dse_->SetValue(12);
+    EXPECT_EQ(changes_, 1);
+    dse_->SetValue(12);
+    EXPECT_EQ(changes_, 1);
+    SetText(L"12");  // a foreign write of the same text
+    EXPECT_EQ(changes_, 1);
+    SetText(L"13");
+    EXPECT_EQ(changes_, 2);
+    EXPECT_EQ(valuesSeen_.back(), 13);
+    // Replacing the selected "3" with a typed "3" leaves the text as it was.
+    Select(1, 2);
+    Char(L'3');
+    EXPECT_EQ(Text(), L"13");
+    EXPECT_EQ(changes_, 2);
+}
+
+TEST_F(DialSpinEditTest, TypingOverBoundsReadsUnclampedUntilTheFocusLeaves) {
+    Bounds(0, 999);
+    SetFocus(Edit());
+    Select(0, -1);
+    ResetCounts();
+    for (wchar_t c : std::wstring(L"5000")) Char(c);
+    EXPECT_EQ(Text(), L"5000");
+    EXPECT_EQ(valuesSeen_, (std::vector<int64_t>{5, 50, 500, 5000}));
+    SetFocus(other_);
+    EXPECT_EQ(Text(), L"999");
+    EXPECT_EQ(changes_, 5);
+    EXPECT_EQ(valuesSeen_.back(), 999);
+}
+
+TEST_F(DialSpinEditTest, UnreadableAndEmptyTextsAreLeftAloneOnExit) {
+    Bounds(1, 999);
+    SetFocus(Edit());
+    SetText(L"");
+    EXPECT_EQ(dse_->Value(), 1);
+    SetFocus(other_);
+    EXPECT_EQ(Text(), L"");
+    SetFocus(Edit());
+    SetText(L"12x");
+    EXPECT_EQ(dse_->Value(), 1);
+    SetFocus(other_);
+    EXPECT_EQ(Text(), L"12x");
+}
+
+TEST_F(DialSpinEditTest, ValuesBeyondThirtyTwoBitsShowInFullButReadAsClampOfZero) {
+    Bounds(-10000000000, 10000000000);
+    dse_->SetValue(3000000000);
+    EXPECT_EQ(Text(), L"3000000000");
+    EXPECT_EQ(dse_->Value(), 0);
+    dse_->SetValue(2147483647);
+    EXPECT_EQ(dse_->Value(), 2147483647);
+    SetText(L"$7F");
+    EXPECT_EQ(dse_->Value(), 127);
+}
+
+TEST_F(DialSpinEditTest, AnExceptionFromOnChangeReachesTheWriterOrTheReporter) {
+    dse_->OnChange = [] { throw Error("変更できません"); };
+    // Written in code: the exception reaches the caller.
+    EXPECT_THROW(dse_->SetValue(4), Error);
+    EXPECT_EQ(Text(), L"4");
+    // Inside the window procedure: it is reported, the window lives on.
+    Key(VK_UP);
+    EXPECT_EQ(Text(), L"5");
+    ASSERT_EQ(reported_.size(), 1u);
+    EXPECT_EQ(reported_[0], "変更できません");
+    Char(L'6');
+    EXPECT_EQ(reported_.size(), 2u);
+    EXPECT_TRUE(IsWindow(Edit()));
+}
+
+// --- typed characters ---------------------------------------------------------
+
+TEST_F(DialSpinEditTest, TypedCharactersFollowTheRules) {
+    SetFocus(Edit());
+    SetText(L"12");
+    Select(1, 1);
+    Char(L'-');  // not at the start: refused
+    EXPECT_EQ(Text(), L"12");
+    Select(0, 0);
+    Char(L'-');
+    EXPECT_EQ(Text(), L"-12");
+    Select(3, 3);
+    for (wchar_t c : std::wstring(L"a.\r\n\t ５")) Char(c);
+    EXPECT_EQ(Text(), L"-12");  // Enter never became a line break
+    EXPECT_EQ(SendMessageW(Edit(), EM_GETLINECOUNT, 0, 0), 1);
+    Char(L'3');
+    Char(8);  // Backspace
+    Char(L'4');
+    EXPECT_EQ(Text(), L"-124");
+    EXPECT_EQ(dse_->Value(), -124);
+}
+
+TEST_F(DialSpinEditTest, EditorDisabledRefusesDigitsAndBackspace) {
+    dse_->SetEditorEnabled(false);
+    SetFocus(Edit());
+    SetText(L"12");
+    Select(2, 2);
+    Char(L'3');
+    Char(8);
+    Select(0, 0);
+    Char(L'-');
+    EXPECT_EQ(Text(), L"12");
+    EXPECT_EQ(changes_, 1);  // only the SetText
+    // The arrows still work.
+    Key(VK_UP);
+    EXPECT_EQ(Text(), L"13");
+}
+
+// --- keys, arrows and OnUpDownChanging ----------------------------------------
+
+TEST_F(DialSpinEditTest, ArrowKeysStepByIncrementAndTellOnUpDownChangingFirst) {
+    std::vector<std::pair<TUDBtnType, std::wstring>> calls;
+    dse_->OnUpDownChanging = [&](TShiftState, TUDBtnType b) { calls.emplace_back(b, Text()); };
+    dse_->SetIncrement(5);
+    Key(VK_UP);
+    Key(VK_UP);
+    Key(VK_DOWN);
+    EXPECT_EQ(Text(), L"5");
+    ASSERT_EQ(calls.size(), 3u);
+    EXPECT_EQ(calls[0], std::make_pair(TUDBtnType::btNext, std::wstring(L"0")));  // before the change
+    EXPECT_EQ(calls[1], std::make_pair(TUDBtnType::btNext, std::wstring(L"5")));
+    EXPECT_EQ(calls[2], std::make_pair(TUDBtnType::btPrev, std::wstring(L"10")));
+    // Other keys step nothing.
+    Key(VK_PRIOR);
+    Key(VK_NEXT);
+    EXPECT_EQ(Text(), L"5");
+    EXPECT_EQ(calls.size(), 3u);
+}
+
+TEST_F(DialSpinEditTest, OnUpDownChangingMayChangeTheIncrementOfThisStep) {
+    dse_->OnUpDownChanging = [this](TShiftState, TUDBtnType) { dse_->SetIncrement(10); };
+    Key(VK_UP);
+    EXPECT_EQ(Text(), L"10");
+}
+
+TEST_F(DialSpinEditTest, ReadOnlyRefusesStepsTypingAndPasting) {
+    int called = 0;
+    dse_->OnUpDownChanging = [&](TShiftState, TUDBtnType) { ++called; };
+    dse_->SetReadOnly(true);
+    EXPECT_TRUE(GetWindowLongPtrW(Edit(), GWL_STYLE) & ES_READONLY);
+    SetFocus(Edit());
+    Key(VK_UP);
+    Char(L'7');
+    test::SetClipboardText(parent_, L"42");
+    SendMessageW(Edit(), WM_PASTE, 0, 0);
+    EXPECT_EQ(Text(), L"0");
+    EXPECT_EQ(called, 0);
+    EXPECT_EQ(changes_, 0);
+    dse_->SetReadOnly(false);
+    Key(VK_UP);
+    EXPECT_EQ(Text(), L"1");
+}
+
+TEST_F(DialSpinEditTest, ClickingTheArrowsStepsAndReturnsThemToZero) {
+    HWND up = dse_->UpDownPart();
+    RECT rc;
+    GetClientRect(up, &rc);
+    const int x = rc.right / 2;
+    auto click = [&](int y) {
+        SendMessageW(up, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+        SendMessageW(up, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+    };
+    std::vector<TUDBtnType> arrows;
+    dse_->OnUpDownChanging = [&](TShiftState, TUDBtnType b) { arrows.push_back(b); };
+    click(rc.bottom / 4);
+    EXPECT_EQ(Text(), L"1");
+    EXPECT_EQ(SendMessageW(up, UDM_GETPOS32, 0, 0), 0);
+    click(rc.bottom / 4);
+    click(rc.bottom * 3 / 4);
+    click(rc.bottom * 3 / 4);
+    click(rc.bottom * 3 / 4);
+    EXPECT_EQ(Text(), L"-1");
+    EXPECT_EQ(SendMessageW(up, UDM_GETPOS32, 0, 0), 0);
+    EXPECT_EQ(arrows, (std::vector<TUDBtnType>{TUDBtnType::btNext, TUDBtnType::btNext, TUDBtnType::btPrev,
+                                                TUDBtnType::btPrev, TUDBtnType::btPrev}));
+    EXPECT_EQ(changes_, 5);
+    // The arrows never scroll the text of the multi-line EDIT away.
+    EXPECT_EQ(SendMessageW(Edit(), EM_GETFIRSTVISIBLELINE, 0, 0), 0);
+}
+
+TEST_F(DialSpinEditTest, HoldingAnArrowRepeats) {
+    HWND up = dse_->UpDownPart();
+    RECT rc;
+    GetClientRect(up, &rc);
+    SendMessageW(up, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(rc.right / 2, rc.bottom / 4));
+    const DWORD until = GetTickCount() + 1500;
+    while (GetTickCount() < until && dse_->Value() < 3) {
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+        Pump();
+    }
+    SendMessageW(up, WM_LBUTTONUP, 0, MAKELPARAM(rc.right / 2, rc.bottom / 4));
+    EXPECT_GE(dse_->Value(), 3);
+    EXPECT_EQ(SendMessageW(up, UDM_GETPOS32, 0, 0), 0);
+}
+
+// --- dial drag -------------------------------------------------------------
+
+TEST_F(DialSpinEditTest, DraggingTheDialUpAddsPerPixelAndKeepsWorkingOutside) {
+    HWND dial = dse_->DialPart().Handle();
+    HCURSOR sizeNS = LoadCursorW(nullptr, IDC_SIZENS);
+    SendMessageW(dial, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(4, 9));
+    EXPECT_TRUE(dse_->DialPart().IsDown());
+    EXPECT_EQ(GetCapture(), dial);
+    EXPECT_EQ(GetCursor(), sizeNS);
+    EXPECT_EQ(dse_->DialLastY(), 9);
+    // Ten pixels up, one by one, the last ones above the grip.
+    for (int y = 8; y >= -1; --y) SendMessageW(dial, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(4, y));
+    EXPECT_EQ(dse_->Value(), 10);
+    EXPECT_EQ(changes_, 10);
+    EXPECT_TRUE(dse_->DialPart().IsDown());  // outside, still pressed
+    // One jump down by four, far beside the grip.
+    SendMessageW(dial, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(-50, 3));
+    EXPECT_EQ(dse_->Value(), 6);
+    EXPECT_EQ(dse_->DialLastY(), 3);
+    SendMessageW(dial, WM_LBUTTONUP, 0, MAKELPARAM(-50, 3));
+    EXPECT_FALSE(dse_->DialPart().IsDown());
+    EXPECT_NE(GetCapture(), dial);
+    EXPECT_NE(GetCursor(), sizeNS);
+    // Moves after the release change nothing.
+    SendMessageW(dial, WM_MOUSEMOVE, 0, MAKELPARAM(4, -20));
+    EXPECT_EQ(dse_->Value(), 6);
+}
+
+TEST_F(DialSpinEditTest, DialIncrementAndBoundsApplyToTheDrag) {
+    Bounds(0, 20);
+    dse_->SetDialIncrement(3);
+    HWND dial = dse_->DialPart().Handle();
+    SendMessageW(dial, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(4, 10));
+    SendMessageW(dial, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(4, 8));
+    EXPECT_EQ(Text(), L"6");
+    SendMessageW(dial, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(4, -100));
+    EXPECT_EQ(Text(), L"20");
+    SendMessageW(dial, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(4, 200));
+    EXPECT_EQ(Text(), L"0");
+    SendMessageW(dial, WM_LBUTTONUP, 0, MAKELPARAM(4, 200));
+}
+
+TEST_F(DialSpinEditTest, TheDialIgnoresOtherButtonsAndReadOnly) {
+    HWND dial = dse_->DialPart().Handle();
+    SendMessageW(dial, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(4, 9));
+    EXPECT_FALSE(dse_->DialPart().IsDown());
+    SendMessageW(dial, WM_MOUSEMOVE, MK_RBUTTON, MAKELPARAM(4, 0));
+    SendMessageW(dial, WM_RBUTTONUP, 0, MAKELPARAM(4, 0));
+    dse_->SetReadOnly(true);
+    SendMessageW(dial, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(4, 9));
+    EXPECT_FALSE(dse_->DialPart().IsDown());
+    EXPECT_NE(GetCapture(), dial);
+    SendMessageW(dial, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(4, 0));
+    SendMessageW(dial, WM_LBUTTONUP, 0, MAKELPARAM(4, 0));
+    EXPECT_EQ(Text(), L"0");
+}
+
+TEST_F(DialSpinEditTest, LosingTheCaptureEndsTheDrag) {
+    HWND dial = dse_->DialPart().Handle();
+    SendMessageW(dial, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(4, 9));
+    ASSERT_EQ(GetCapture(), dial);
+    SetCapture(other_);  // something else takes the mouse
+    EXPECT_FALSE(dse_->DialPart().IsDown());
+    EXPECT_NE(GetCursor(), LoadCursorW(nullptr, IDC_SIZENS));
+    ReleaseCapture();
+}
+
+// --- focus -----------------------------------------------------------------
+
+TEST_F(DialSpinEditTest, KeyboardFocusSelectsAllButAClickDoesNot) {
+    SetText(L"123");
+    SetFocus(other_);
+    Select(1, 1);
+    SetFocus(Edit());
+    EXPECT_EQ(GetFocus(), Edit());
+    EXPECT_EQ(Selection(), std::make_pair(DWORD{0}, DWORD{3}));
+
+    SetFocus(other_);
+    Select(1, 1);
+    RECT fmt{};
+    SendMessageW(Edit(), EM_GETRECT, 0, reinterpret_cast<LPARAM>(&fmt));
+    const LPARAM at = MAKELPARAM(fmt.right - 1, (fmt.top + fmt.bottom) / 2);
+    SendMessageW(Edit(), WM_LBUTTONDOWN, MK_LBUTTON, at);
+    SendMessageW(Edit(), WM_LBUTTONUP, 0, at);
+    EXPECT_EQ(GetFocus(), Edit());
+    auto sel = Selection();
+    EXPECT_EQ(sel.first, sel.second);  // a caret where the click was, no selection
+
+    dse_->SetAutoSelect(false);
+    SetFocus(other_);
+    Select(1, 1);
+    SetFocus(Edit());
+    sel = Selection();
+    EXPECT_EQ(sel.first, sel.second);
+}
+
+TEST_F(DialSpinEditTest, TabIsNotTakenAsTextAndLeavesTheDialogManagerItsNavigation) {
+    SetFocus(Edit());
+    MSG tab{Edit(), WM_KEYDOWN, VK_TAB, 1, 0, {}};
+    const LRESULT code = SendMessageW(Edit(), WM_GETDLGCODE, VK_TAB, reinterpret_cast<LPARAM>(&tab));
+    EXPECT_FALSE(code & (DLGC_WANTALLKEYS | DLGC_WANTTAB));
+    MSG enter{Edit(), WM_KEYDOWN, VK_RETURN, 1, 0, {}};
+    EXPECT_TRUE(SendMessageW(Edit(), WM_GETDLGCODE, VK_RETURN, reinterpret_cast<LPARAM>(&enter)) & DLGC_WANTALLKEYS);
+    Char(L'\t');
+    EXPECT_EQ(Text(), L"0");
+}
+
+// --- clipboard -------------------------------------------------------------
+
+TEST_F(DialSpinEditTest, CutAndPasteOnlyWhileEditable) {
+    SetFocus(Edit());
+    SetText(L"77");
+    Select(0, -1);
+    test::SetClipboardText(parent_, L"123");
+
+    dse_->SetEditorEnabled(false);
+    SendMessageW(Edit(), WM_PASTE, 0, 0);
+    EXPECT_EQ(Text(), L"77");
+    SendMessageW(Edit(), WM_CUT, 0, 0);
+    EXPECT_EQ(Text(), L"77");
+    EXPECT_EQ(test::ClipboardText(parent_), L"123");
+    SendMessageW(Edit(), WM_COPY, 0, 0);  // copying always works
+    EXPECT_EQ(test::ClipboardText(parent_), L"77");
+
+    dse_->SetEditorEnabled(true);
+    test::SetClipboardText(parent_, L"123");
+    Select(0, -1);
+    ResetCounts();
+    SendMessageW(Edit(), WM_PASTE, 0, 0);
+    EXPECT_EQ(Text(), L"123");
+    EXPECT_EQ(changes_, 1);
+    Select(0, -1);
+    SendMessageW(Edit(), WM_CUT, 0, 0);
+    EXPECT_EQ(Text(), L"");
+    EXPECT_EQ(test::ClipboardText(parent_), L"123");
+}
+
+TEST_F(DialSpinEditTest, APastedNumberBeyondThirtyTwoBitsReadsAsUnreadable) {
+    Bounds(1, 999);
+    SetFocus(Edit());
+    Select(0, -1);
+    test::SetClipboardText(parent_, L"99999999999");
+    SendMessageW(Edit(), WM_PASTE, 0, 0);
+    EXPECT_EQ(Text(), L"99999999999");
+    EXPECT_EQ(dse_->Value(), 1);
+}
+
+// --- alignment -------------------------------------------------------------
+
+TEST_F(DialSpinEditTest, AlignmentReCreatesTheWindowKeepingItsState) {
+    dse_->SetValue(42);
+    dse_->SetReadOnly(true);
+    SetFocus(Edit());
+    ResetCounts();
+    HWND before = Edit();
+    RECT r0 = test::RectInParent(before);
+    dse_->SetAlignment(TAlignment::taLeftJustify);
+    EXPECT_NE(Edit(), before);
+    EXPECT_FALSE(IsWindow(before));
+    EXPECT_EQ(GetWindowLongPtrW(Edit(), GWL_STYLE) & (ES_CENTER | ES_RIGHT), 0);
+    EXPECT_TRUE(GetWindowLongPtrW(Edit(), GWL_STYLE) & ES_READONLY);
+    EXPECT_EQ(Text(), L"42");
+    EXPECT_EQ(changes_, 0);
+    EXPECT_EQ(GetFocus(), Edit());
+    EXPECT_EQ(GetDlgCtrlID(Edit()), 100);
+    EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageW(Edit(), WM_GETFONT, 0, 0)), GetStockObject(DEFAULT_GUI_FONT));
+    RECT r1 = test::RectInParent(Edit());
+    EXPECT_TRUE(EqualRect(&r0, &r1));
+    ASSERT_NE(dse_->UpDownPart(), nullptr);
+    EXPECT_EQ(GetParent(dse_->UpDownPart()), Edit());
+    EXPECT_EQ(GetParent(dse_->DialPart().Handle()), Edit());
+
+    dse_->SetAlignment(TAlignment::taCenter);
+    EXPECT_EQ(GetWindowLongPtrW(Edit(), GWL_STYLE) & (ES_CENTER | ES_RIGHT), ES_CENTER);
+    // Still fully working: typing reports through the reflected EN_CHANGE.
+    dse_->SetReadOnly(false);
+    Select(0, -1);
+    Char(L'8');
+    EXPECT_EQ(Text(), L"8");
+    EXPECT_EQ(changes_, 1);
+    HWND same = Edit();
+    dse_->SetAlignment(TAlignment::taCenter);
+    EXPECT_EQ(Edit(), same);
+}
+
+TEST_F(DialSpinEditTest, AnInvalidAlignmentIsAnAssertionFailure) {
+    HWND before = Edit();
+    try {
+        dse_->SetAlignment(static_cast<TAlignment>(9));
+        FAIL() << "accepted an invalid alignment";
+    } catch (const AssertionFailure& e) {
+        EXPECT_EQ(std::string(e.what()), "FAlignmentが不正です");
+    }
+    EXPECT_EQ(Edit(), before);
+    EXPECT_EQ(dse_->Alignment(), TAlignment::taRightJustify);
+
+    TDialSpinEdit unborn;
+    unborn.SetAlignment(static_cast<TAlignment>(9));
+    EXPECT_THROW(unborn.Create(parent_, 102, 0, 60, 100, 24), AssertionFailure);
+    EXPECT_EQ(unborn.Handle(), nullptr);
+}
+
+// --- lifetime ---------------------------------------------------------------
+
+TEST_F(DialSpinEditTest, DestroyingTheParentFirstLeavesAnEmptyControl) {
+    test::ReflectingParent own;
+    ASSERT_TRUE(own.Create(false));
+    TDialSpinEdit orphan;
+    ASSERT_TRUE(orphan.Create(own.Handle(), 1, 0, 0, 100, 24));
+    orphan.SetValue(3);
+    DestroyWindow(own.Handle());
+    EXPECT_EQ(orphan.Handle(), nullptr);
+    EXPECT_EQ(orphan.UpDownPart(), nullptr);
+    EXPECT_EQ(orphan.DialPart().Handle(), nullptr);
+    orphan.SetValue(5);  // no window: nothing happens
+    EXPECT_EQ(orphan.Value(), 0);
+}
+
+}  // namespace
+}  // namespace karvelo

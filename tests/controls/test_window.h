@@ -1,0 +1,127 @@
+#pragma once
+// A small top-level window for the control tests that reflects WM_COMMAND and
+// WM_NOTIFY back to the child that sent them, as the program's own windows do,
+// and a few helpers to look at what the user would see.
+#include <windows.h>
+
+#include <string>
+
+#include "ui/reflect.h"
+
+namespace karvelo::test {
+
+inline void Pump() {
+    MSG m;
+    while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&m);
+        DispatchMessageW(&m);
+    }
+}
+
+inline std::wstring TextOf(HWND hwnd) {
+    int n = GetWindowTextLengthW(hwnd);
+    std::wstring s(static_cast<size_t>(n) + 1, L'\0');
+    n = GetWindowTextW(hwnd, s.data(), n + 1);
+    s.resize(static_cast<size_t>(n));
+    return s;
+}
+
+// A child's rectangle in its parent's client coordinates.
+inline RECT RectInParent(HWND child) {
+    RECT r{};
+    GetWindowRect(child, &r);
+    MapWindowPoints(HWND_DESKTOP, GetParent(child), reinterpret_cast<POINT*>(&r), 2);
+    return r;
+}
+
+inline bool SetClipboardText(HWND owner, const std::wstring& text) {
+    if (!OpenClipboard(owner)) return false;
+    EmptyClipboard();
+    const size_t bytes = (text.size() + 1) * sizeof(wchar_t);
+    HGLOBAL mem = GlobalAlloc(GMEM_MOVEABLE, bytes);
+    bool ok = false;
+    if (mem) {
+        memcpy(GlobalLock(mem), text.c_str(), bytes);
+        GlobalUnlock(mem);
+        ok = SetClipboardData(CF_UNICODETEXT, mem) != nullptr;
+        if (!ok) GlobalFree(mem);
+    }
+    CloseClipboard();
+    return ok;
+}
+
+inline std::wstring ClipboardText(HWND owner) {
+    std::wstring out;
+    if (!OpenClipboard(owner)) return L"<clipboard busy>";
+    if (HANDLE h = GetClipboardData(CF_UNICODETEXT)) {
+        if (auto* p = static_cast<const wchar_t*>(GlobalLock(h))) {
+            out = p;
+            GlobalUnlock(h);
+        }
+    }
+    CloseClipboard();
+    return out;
+}
+
+class ReflectingParent {
+public:
+    ReflectingParent() = default;
+    ~ReflectingParent() {
+        if (hwnd_) DestroyWindow(hwnd_);
+    }
+    ReflectingParent(const ReflectingParent&) = delete;
+    ReflectingParent& operator=(const ReflectingParent&) = delete;
+
+    bool Create(bool visible = true) {
+        static const ATOM atom = [] {
+            WNDCLASSEXW wc{};
+            wc.cbSize = sizeof wc;
+            wc.lpfnWndProc = &Proc;
+            wc.hInstance = GetModuleHandleW(nullptr);
+            wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+            wc.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
+            wc.lpszClassName = L"KarveloControlsTestParent";
+            return RegisterClassExW(&wc);
+        }();
+        if (!atom) return false;
+        hwnd_ = CreateWindowExW(0, L"KarveloControlsTestParent", L"controls test",
+                                WS_OVERLAPPEDWINDOW | (visible ? WS_VISIBLE : 0),
+                                100, 100, 400, 200, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+        if (!hwnd_) return false;
+        if (visible) SetForegroundWindow(hwnd_);
+        UpdateWindow(hwnd_);
+        Pump();
+        return true;
+    }
+    HWND Handle() const { return hwnd_; }
+
+private:
+    static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+        if (msg == WM_COMMAND && lParam) {
+            SendMessageW(reinterpret_cast<HWND>(lParam), ui::kReflectedCommand, wParam, lParam);
+            return 0;
+        }
+        if (msg == WM_NOTIFY && lParam) {
+            const NMHDR* h = reinterpret_cast<const NMHDR*>(lParam);
+            return SendMessageW(h->hwndFrom, ui::kReflectedNotify, wParam, lParam);
+        }
+        return DefWindowProcW(hwnd, msg, wParam, lParam);
+    }
+
+    HWND hwnd_ = nullptr;
+};
+
+// One visible parent for all the tests of a program. Wine under a bare X
+// server takes two seconds to hide or destroy a visible top-level window (it
+// waits for an unmap that no window manager confirms), so the tests create
+// and destroy only children. Never destroyed: the process end takes it.
+inline HWND SharedParent() {
+    static ReflectingParent* parent = [] {
+        auto* p = new ReflectingParent;
+        p->Create();
+        return p;
+    }();
+    return parent->Handle();
+}
+
+}  // namespace karvelo::test
