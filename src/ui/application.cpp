@@ -1,0 +1,126 @@
+#include "ui/application.h"
+
+#include <commctrl.h>
+
+#include "text/codepage.h"
+#include "ui/error_text.h"
+#include "ui/form.h"
+
+namespace karvelo::ui {
+
+namespace {
+std::string& TitleStorage() {
+    static std::string title = "Karvelo";
+    return title;
+}
+HCURSOR g_appCursor = nullptr;
+
+// The form a keyboard message belongs to, for dialog-style navigation.
+HWND NavigationRoot(const MSG& msg) {
+    if (!msg.hwnd) return nullptr;
+    HWND root = GetAncestor(msg.hwnd, GA_ROOT);
+    return dynamic_cast<Form*>(Window::FromHandle(root)) ? root : nullptr;
+}
+}  // namespace
+
+void SetApplicationTitle(std::string_view sjis) { TitleStorage() = std::string(sjis); }
+std::string ApplicationTitle() { return TitleStorage(); }
+
+void InitControls() {
+    static bool done = false;
+    if (done) return;
+    INITCOMMONCONTROLSEX icc{sizeof icc, ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES | ICC_TAB_CLASSES |
+                                             ICC_LISTVIEW_CLASSES | ICC_UPDOWN_CLASS};
+    InitCommonControlsEx(&icc);
+    // Rich edit 4.1 ("RICHEDIT50W") lives in Msftedit.dll, loaded on demand;
+    // it stays loaded for the life of the process.
+    LoadLibraryW(L"Msftedit.dll");
+    done = true;
+}
+
+int RunMessageLoop() {
+    MSG msg;
+    for (;;) {
+        BOOL r = GetMessageW(&msg, nullptr, 0, 0);
+        if (r == 0) return static_cast<int>(msg.wParam);
+        if (r == -1) return 1;
+        HWND root = NavigationRoot(msg);
+        if (root && IsDialogMessageW(root, &msg)) continue;
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+}
+
+bool PumpOneMessage(HWND dialog, bool& quit, int& quitCode) {
+    MSG msg;
+    BOOL r = GetMessageW(&msg, nullptr, 0, 0);
+    if (r == 0) {
+        quit = true;
+        quitCode = static_cast<int>(msg.wParam);
+        return false;
+    }
+    if (r == -1) return false;
+    HWND root = NavigationRoot(msg);
+    if (!root) root = dialog;
+    if (root && IsDialogMessageW(root, &msg)) return true;
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+    return true;
+}
+
+int MessageBoxSjis(HWND owner, std::string_view text, std::string_view caption, UINT flags) {
+    if (!owner) owner = GetActiveWindow();
+    return MessageBoxW(owner, text::SjisToWide(text).c_str(), text::SjisToWide(caption).c_str(), flags);
+}
+
+int MessageBoxSjis(HWND owner, std::string_view text, UINT flags) {
+    return MessageBoxSjis(owner, text, ApplicationTitle(), flags);
+}
+
+void ShowErrorBox(std::string_view sjisMessage) {
+    try {
+        MessageBoxSjis(nullptr, ErrorBoxText(sjisMessage), MB_OK | MB_ICONERROR);
+    } catch (...) {
+        // Out of memory while forming the text: say what can be said.
+        MessageBoxW(GetActiveWindow(), L"Error", L"Karvelo", MB_OK | MB_ICONERROR);
+    }
+}
+
+void ShowCurrentExceptionBox() noexcept {
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        ShowErrorBox(e.what());
+    } catch (...) {
+        ShowErrorBox("Unknown exception");
+    }
+}
+
+void SetApplicationCursor(LPCWSTR standardCursor) {
+    g_appCursor = standardCursor ? LoadCursorW(nullptr, standardCursor) : nullptr;
+    if (g_appCursor) {
+        SetCursor(g_appCursor);
+    } else {
+        // Let the window under the pointer choose its own cursor again now,
+        // not only at the next mouse move.
+        POINT pt;
+        GetCursorPos(&pt);
+        HWND w = WindowFromPoint(pt);
+        if (w && GetWindowThreadProcessId(w, nullptr) == GetCurrentThreadId()) {
+            LRESULT hit = SendMessageW(w, WM_NCHITTEST, 0, MAKELPARAM(pt.x, pt.y));
+            SendMessageW(w, WM_SETCURSOR, reinterpret_cast<WPARAM>(w), MAKELPARAM(LOWORD(hit), WM_MOUSEMOVE));
+        }
+    }
+}
+
+void ResetApplicationCursor() { SetApplicationCursor(nullptr); }
+
+HCURSOR ApplicationCursor() { return g_appCursor; }
+
+bool ApplyApplicationCursor() {
+    if (!g_appCursor) return false;
+    SetCursor(g_appCursor);
+    return true;
+}
+
+}  // namespace karvelo::ui

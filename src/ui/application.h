@@ -1,0 +1,56 @@
+#pragma once
+// What the program has once: the application title, the application-wide
+// cursor, the standard error box, message boxes and the message loop.
+#include <windows.h>
+
+#include <exception>
+#include <string>
+#include <string_view>
+
+namespace karvelo::ui {
+
+class Form;
+
+// The application title (Shift-JIS): the title of message boxes and of the
+// error box. "Karvelo" unless the program sets another.
+void SetApplicationTitle(std::string_view sjis);
+std::string ApplicationTitle();
+
+// Loads the common controls (version 6 by the manifest) and the rich edit
+// library. Called once at start-up, before any control is created; safe to
+// call again.
+void InitControls();
+
+// Runs the message loop until WM_QUIT; keyboard navigation (Tab, arrows,
+// Enter, Esc) for the form that is active. Returns the exit code.
+int RunMessageLoop();
+
+// One turn of a modal message loop (used by Form::ShowModal): waits for a
+// message and dispatches it, with keyboard navigation for the form it belongs
+// to (or `dialog`). Returns false when WM_QUIT arrived (quit is set then) or
+// the queue failed.
+bool PumpOneMessage(HWND dialog, bool& quit, int& quitCode);
+
+// Standard error box: ErrorBoxText of the message, the application title, the
+// error icon and OK, modal to the active window of the thread. Never throws.
+void ShowErrorBox(std::string_view sjisMessage);
+// The error box for the exception being handled (call inside a catch block).
+void ShowCurrentExceptionBox() noexcept;
+
+// A message box with the application title; returns the button pressed
+// (IDOK, IDYES, ...). owner null: the active window of the thread.
+int MessageBoxSjis(HWND owner, std::string_view text, UINT flags);
+int MessageBoxSjis(HWND owner, std::string_view text, std::string_view caption, UINT flags);
+
+// The application-wide cursor: while set, every window of the program shows
+// it whatever it would show of its own; Reset puts each window's own cursor
+// back. A standard cursor id (IDC_SIZENS, IDC_WAIT...) or null to reset.
+void SetApplicationCursor(LPCWSTR standardCursor);
+void ResetApplicationCursor();
+HCURSOR ApplicationCursor();
+
+// Sets a window's own cursor when the application-wide cursor is set;
+// returns true when it did (answer TRUE to WM_SETCURSOR then).
+bool ApplyApplicationCursor();
+
+}  // namespace karvelo::ui

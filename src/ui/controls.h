@@ -1,0 +1,410 @@
+#pragma once
+// Thin wrappers over the standard controls: an HWND, the few typed methods
+// the program's windows use, and typed std::function callbacks raised from
+// the notifications their parent reflects back to them (ui/reflect.h).
+// Texts are Shift-JIS std::string; the conversion to UTF-16 happens here.
+//
+// A wrapper does not own its window: the window goes with its parent form.
+// It must outlive its window's use, so forms keep their controls as members.
+// Positions are device pixels in the parent's client area; forms scale their
+// 96-DPI sizes with Window::Scale.
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ui/form.h"
+#include "ui/geometry.h"
+#include "ui/window.h"
+
+namespace karvelo::ui {
+
+class Menu;
+
+class Control {
+public:
+    Control() = default;
+    Control(const Control&) = delete;
+    Control& operator=(const Control&) = delete;
+    virtual ~Control();
+
+    HWND Handle() const { return hwnd_; }
+    int Id() const;
+
+    std::string Text() const;
+    void SetText(std::string_view sjis);
+
+    Rect Bounds() const;
+    void SetBounds(const Rect& r);
+
+    bool Visible() const;
+    void SetVisible(bool visible);
+    bool Enabled() const;
+    void SetEnabled(bool enabled);
+
+    void Focus();
+    bool Focused() const;
+
+    // Context menu shown on a right click or the menu key.
+    void SetPopupMenu(Menu* menu) { popup_ = menu; }
+
+    // Width and height of a text in the control's font, device pixels.
+    SIZE MeasureText(std::string_view sjis) const;
+
+    int Dpi() const;
+
+protected:
+    bool CreateControl(HWND parent, const wchar_t* className, DWORD style, DWORD exStyle, int id, const Rect& r,
+                       std::wstring_view text = {});
+
+    // Reflected WM_COMMAND notification code (BN_CLICKED, EN_CHANGE...).
+    virtual void OnCommand(WORD /*code*/) {}
+    // Reflected WM_NOTIFY; set handled to answer the parent with the result.
+    virtual LRESULT OnNotify(NMHDR* /*hdr*/, bool& /*handled*/) { return 0; }
+    // Any other message of the control; return true to answer it with result.
+    virtual bool OnMessage(UINT /*msg*/, WPARAM /*wParam*/, LPARAM /*lParam*/, LRESULT& /*result*/) {
+        return false;
+    }
+    // Where the popup menu shows for the menu key (screen coordinates).
+    virtual POINT PopupPointForKeyboard() const;
+
+    LRESULT CallDefault(UINT msg, WPARAM wParam, LPARAM lParam);
+
+private:
+    static LRESULT CALLBACK SubclassProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                                         DWORD_PTR refData);
+    HWND hwnd_ = nullptr;
+    Menu* popup_ = nullptr;
+};
+
+// Push button. A button with a modal result ends the modal run of its form
+// with that result when clicked (the result is set before onClick runs, so a
+// handler may take it back with Form::SetModalResult(ModalResult::None)).
+class Button : public Control {
+public:
+    bool Create(HWND parent, int id, const Rect& r, std::string_view caption);
+    void SetModalResult(ModalResult r) { modalResult_ = r; }
+    ModalResult GetModalResult() const { return modalResult_; }
+    // As if the user clicked it.
+    void PerformClick();
+    std::function<void()> onClick;
+
+protected:
+    void OnCommand(WORD code) override;
+
+private:
+    ModalResult modalResult_ = ModalResult::None;
+};
+
+class CheckBox : public Control {
+public:
+    bool Create(HWND parent, int id, const Rect& r, std::string_view caption);
+    bool Checked() const;
+    // Setting the state in code raises no onClick.
+    void SetChecked(bool checked);
+    std::function<void()> onClick;
+
+protected:
+    void OnCommand(WORD code) override;
+};
+
+class RadioButton : public Control {
+public:
+    // firstOfGroup starts a new group of radio buttons (and a tab stop).
+    bool Create(HWND parent, int id, const Rect& r, std::string_view caption, bool firstOfGroup);
+    bool Checked() const;
+    // Checking one in code unchecks the others of its group.
+    void SetChecked(bool checked);
+    std::function<void()> onClick;
+
+protected:
+    void OnCommand(WORD code) override;
+};
+
+enum class TextAlign { Left, Center, Right };
+
+// Static text. "&" is shown as it is, since captions come from user data.
+class Label : public Control {
+public:
+    bool Create(HWND parent, int id, const Rect& r, std::string_view caption, TextAlign align = TextAlign::Left,
+                bool centerVertically = false);
+    std::function<void()> onClick;
+    std::function<void()> onDoubleClick;
+
+protected:
+    void OnCommand(WORD code) override;
+};
+
+class GroupBox : public Control {
+public:
+    bool Create(HWND parent, int id, const Rect& r, std::string_view caption);
+};
+
+struct EditOptions {
+    bool multiLine = false;
+    bool wantReturn = true;   // multi-line: Enter inserts a line break (else it goes to the form)
+    bool vScroll = false;
+    bool hScroll = false;
+    bool wordWrap = true;     // multi-line without horizontal scrolling
+    bool readOnly = false;
+    TextAlign align = TextAlign::Left;
+};
+
+// Single-line or multi-line edit (memo).
+class Edit : public Control {
+public:
+    bool Create(HWND parent, int id, const Rect& r, std::string_view text, const EditOptions& options = {});
+    // Lines split at CR LF, a lone CR or a lone LF; SetLines joins with CR LF.
+    std::vector<std::string> Lines() const;
+    void SetLines(const std::vector<std::string>& lines);
+    void SelectAll();
+    void SetSelection(int start, int end);
+    // Replaces the selection (inserts at the caret when nothing is selected).
+    void ReplaceSelection(std::string_view sjis);
+    void SetReadOnly(bool readOnly);
+    // Raised whenever the text changes, by the user or in code.
+    std::function<void()> onChange;
+
+protected:
+    void OnCommand(WORD code) override;
+    bool OnMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+
+private:
+    EditOptions options_;
+};
+
+// Rich edit control in plain-text mode.
+class RichEdit : public Control {
+public:
+    bool Create(HWND parent, int id, const Rect& r, const EditOptions& options = {});
+    std::vector<std::string> Lines() const;
+    void SetLines(const std::vector<std::string>& lines);
+    std::function<void()> onChange;
+
+protected:
+    void OnCommand(WORD code) override;
+    bool OnMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+};
+
+enum class ComboStyle { Editable, DropDownList };
+
+class ComboBox : public Control {
+public:
+    // r.Height() is the height with the list dropped down.
+    bool Create(HWND parent, int id, const Rect& r, ComboStyle style);
+    void Clear();
+    int Add(std::string_view sjis);
+    int Count() const;
+    std::string Item(int index) const;
+    int SelectedIndex() const;
+    void SetSelectedIndex(int index);
+    // Raised when the user picks an item or, for an editable box, types.
+    std::function<void()> onChange;
+
+protected:
+    void OnCommand(WORD code) override;
+};
+
+// List box with single selection.
+class ListBox : public Control {
+public:
+    bool Create(HWND parent, int id, const Rect& r);
+    void Clear();
+    int Add(std::string_view sjis);
+    int Count() const;
+    std::string Item(int index) const;
+    int SelectedIndex() const;  // -1 when none
+    void SetSelectedIndex(int index);
+    // Suspends repainting while many rows change; calls nest.
+    void BeginUpdate();
+    void EndUpdate();
+    // The user changed the selected row (mouse or keys).
+    std::function<void()> onSelectionChanged;
+    std::function<void()> onDoubleClick;
+
+protected:
+    void OnCommand(WORD code) override;
+
+private:
+    int updates_ = 0;
+};
+
+struct ListViewOptions {
+    bool checkBoxes = false;
+    bool rowSelect = true;
+    bool showSelectionAlways = true;
+    bool editLabels = false;
+    bool noColumnHeaders = false;
+    bool singleSelection = true;
+};
+
+// List view in report style.
+class ListView : public Control {
+public:
+    bool Create(HWND parent, int id, const Rect& r, const ListViewOptions& options = {});
+
+    int AddColumn(std::string_view caption, int width, TextAlign align = TextAlign::Left);
+    int ColumnCount() const;
+    std::string ColumnCaption(int column) const;
+    void SetColumnCaption(int column, std::string_view sjis);
+    int ColumnWidth(int column) const;
+    void SetColumnWidth(int column, int width);
+
+    int Count() const;
+    int AddRow(std::string_view caption);
+    int InsertRow(int index, std::string_view caption);
+    void DeleteRow(int index);
+    void Clear();
+    // Column 0 is the row's caption, 1.. its sub-items.
+    std::string Cell(int row, int column) const;
+    void SetCell(int row, int column, std::string_view sjis);
+    // Empties every sub-item of the row (the caption stays).
+    void ClearSubItems(int row);
+
+    bool Checked(int row) const;
+    void SetChecked(int row, bool checked);
+
+    int SelectedIndex() const;  // the first selected row, -1 when none
+    void SetSelected(int row, bool selected);
+    void ClearSelection();
+
+    // Starts in-place editing of a row's caption; false when it cannot start.
+    bool EditLabel(int row);
+    // Sorts the rows by caption with the comparison (negative: a before b).
+    void SortByCaption(std::function<int(const std::string&, const std::string&)> compare);
+
+    void BeginUpdate();
+    void EndUpdate();
+
+    // The user (or code) ticked or unticked row's check box. Not raised for
+    // the initial state a new row gets.
+    std::function<void(int row, bool checked)> onItemChecked;
+    // A row became selected or lost its selection.
+    std::function<void(int row, bool selected)> onItemSelected;
+    std::function<void()> onDoubleClick;
+    // In-place editing is about to start; return false to refuse it.
+    std::function<bool(int row)> onBeginLabelEdit;
+    // In-place editing ended with text (not raised when abandoned with Esc).
+    // The handler may change text; return true to give the row that caption,
+    // false to leave the row alone (for instance after deleting it).
+    std::function<bool(int row, std::string& text)> onLabelEdited;
+
+protected:
+    LRESULT OnNotify(NMHDR* hdr, bool& handled) override;
+    POINT PopupPointForKeyboard() const override;
+
+private:
+    int updates_ = 0;
+};
+
+// List of texts, each with a tick (a list view without headers underneath).
+class CheckListBox : public Control {
+public:
+    bool Create(HWND parent, int id, const Rect& r);
+    void Clear();
+    int Add(std::string_view sjis);
+    int Count() const;
+    std::string Item(int index) const;
+    bool Checked(int index) const;
+    void SetChecked(int index, bool checked);
+    std::function<void(int index, bool checked)> onCheckChanged;
+
+protected:
+    LRESULT OnNotify(NMHDR* hdr, bool& handled) override;
+    bool OnMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+
+private:
+    void FitColumn();
+};
+
+class TabControl : public Control {
+public:
+    bool Create(HWND parent, int id, const Rect& r);
+    int AddTab(std::string_view caption);
+    int Count() const;
+    std::string TabCaption(int index) const;
+    int SelectedIndex() const;
+    // Choosing a tab in code raises no onChange.
+    void SetSelectedIndex(int index);
+    // The area inside the tabs and border, in the tab control's own client
+    // coordinates (where its child pages go).
+    Rect DisplayRect() const;
+    std::function<void()> onChange;
+
+protected:
+    LRESULT OnNotify(NMHDR* hdr, bool& handled) override;
+};
+
+enum class Bevel { None, Raised, Lowered };
+
+// A container window: children placed on it report through it like on a
+// form. Optional one-pixel bevel and centred caption.
+class Panel : public Window {
+public:
+    bool Create(HWND parent, int id, const Rect& r, Bevel bevel = Bevel::None, std::string_view caption = {});
+    void SetBevel(Bevel bevel);
+    Bevel GetBevel() const { return bevel_; }
+    bool Enabled() const;
+    void SetEnabled(bool enabled);
+    std::function<void()> onClick;
+    std::function<void()> onDoubleClick;
+
+protected:
+    LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    Bevel bevel_ = Bevel::None;
+};
+
+// Tab control with one page (a Panel) per tab; choosing a tab shows its page.
+class PageControl {
+public:
+    bool Create(HWND parent, int id, const Rect& r);
+    Panel& AddPage(std::string_view caption);
+    int PageCount() const { return static_cast<int>(pages_.size()); }
+    Panel& Page(int index) { return *pages_.at(static_cast<size_t>(index)); }
+    int ActivePage() const { return tabs_.SelectedIndex(); }
+    // Choosing a page in code raises no onChange.
+    void SetActivePage(int index);
+    TabControl& Tabs() { return tabs_; }
+    HWND Handle() const { return tabs_.Handle(); }
+    void SetBounds(const Rect& r);
+    bool Enabled() const { return tabs_.Enabled(); }
+    void SetEnabled(bool enabled);
+    std::function<void()> onChange;
+
+private:
+    void ShowActive();
+    void PlacePages();
+    TabControl tabs_;
+    std::vector<std::unique_ptr<Panel>> pages_;
+};
+
+// A bar the user drags to move the border between two regions. Vertical
+// splitters move left and right, horizontal ones up and down. onMoved gets
+// the position the splitter's left (top) edge would take, in the parent's
+// client coordinates; the parent clamps it and lays itself out again.
+class Splitter : public Window {
+public:
+    enum class Orientation { Vertical, Horizontal };
+    bool Create(HWND parent, int id, const Rect& r, Orientation orientation);
+    Orientation GetOrientation() const { return orientation_; }
+    bool Dragging() const { return dragging_; }
+    std::function<void(int position)> onMoved;
+
+protected:
+    LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    Orientation orientation_ = Orientation::Vertical;
+    bool dragging_ = false;
+    int grab_ = 0;
+};
+
+}  // namespace karvelo::ui

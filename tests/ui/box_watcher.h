@@ -1,0 +1,93 @@
+#pragma once
+// Test helper: from a second thread, waits for a message box (or any dialog
+// window of class #32770) with a given title, reads what it shows and
+// presses one of its buttons. The thread that opened the box is stuck in the
+// box's own message loop meanwhile, so the test cannot do this itself.
+#include <windows.h>
+
+#include <atomic>
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace karvelo::testing {
+
+struct SeenBox {
+    bool found = false;
+    std::wstring title;
+    std::vector<std::wstring> texts;  // texts of its static controls, in Z order
+    HICON icon = nullptr;             // the icon it shows, null when none
+    std::vector<std::wstring> buttons;
+};
+
+inline std::wstring WindowTextOf(HWND h) {
+    wchar_t buf[2048];
+    int n = GetWindowTextW(h, buf, 2048);
+    return std::wstring(buf, static_cast<size_t>(n > 0 ? n : 0));
+}
+
+class BoxWatcher {
+public:
+    // button: the control id to press (IDOK, IDYES...), 0 to press nothing.
+    BoxWatcher(std::wstring title, int button = IDOK, std::chrono::milliseconds timeout = std::chrono::seconds(20))
+        : title_(std::move(title)), button_(button), timeout_(timeout) {
+        thread_ = std::thread([this] { Run(); });
+    }
+    ~BoxWatcher() {
+        if (thread_.joinable()) thread_.join();
+    }
+    // Waits for the watcher to finish and returns what it saw.
+    SeenBox Result() {
+        if (thread_.joinable()) thread_.join();
+        return seen_;
+    }
+
+private:
+    void Run() {
+        auto deadline = std::chrono::steady_clock::now() + timeout_;
+        HWND box = nullptr;
+        while (!box && std::chrono::steady_clock::now() < deadline) {
+            box = FindWindowW(L"#32770", title_.c_str());
+            if (!box) Sleep(20);
+        }
+        if (!box) return;
+        // Give the box a moment to finish creating its controls.
+        Sleep(100);
+        seen_.found = true;
+        seen_.title = WindowTextOf(box);
+        for (HWND c = GetWindow(box, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+            wchar_t cls[64] = {};
+            GetClassNameW(c, cls, 64);
+            LONG style = GetWindowLongW(c, GWL_STYLE);
+            if (lstrcmpiW(cls, L"Static") == 0) {
+                if ((style & SS_TYPEMASK) == SS_ICON) {
+                    seen_.icon = reinterpret_cast<HICON>(SendMessageW(c, STM_GETICON, 0, 0));
+                } else {
+                    std::wstring t = WindowTextOf(c);
+                    if (!t.empty()) seen_.texts.push_back(t);
+                }
+            } else if (lstrcmpiW(cls, L"Button") == 0) {
+                seen_.buttons.push_back(WindowTextOf(c));
+            }
+        }
+        if (button_) PostMessageW(box, WM_COMMAND, MAKEWPARAM(button_, BN_CLICKED), 0);
+    }
+
+    std::wstring title_;
+    int button_;
+    std::chrono::milliseconds timeout_;
+    SeenBox seen_;
+    std::thread thread_;
+};
+
+// Processes the messages waiting in this thread's queue.
+inline void PumpMessages() {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+}
+
+}  // namespace karvelo::testing
