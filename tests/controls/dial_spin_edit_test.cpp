@@ -388,6 +388,71 @@ TEST_F(DialSpinEditTest, EditorDisabledRefusesDigitsAndBackspace) {
     EXPECT_EQ(Text(), L"13");
 }
 
+// --- real input through the system's queue ---------------------------------
+
+TEST_F(DialSpinEditTest, RealKeyStrokesTypeAndStep) {
+    Bounds(0, 999);
+    SetFocus(Edit());
+    ASSERT_EQ(GetFocus(), Edit());
+    Select(0, -1);
+    test::PressKey('4');
+    test::PressKey('2');
+    test::PressKey('A');  // refused
+    EXPECT_EQ(Text(), L"42");
+    test::PressKey(VK_UP);
+    test::PressKey(VK_UP);
+    test::PressKey(VK_DOWN);
+    EXPECT_EQ(Text(), L"43");
+    EXPECT_EQ(changes_, 5);
+}
+
+TEST_F(DialSpinEditTest, RealClicksOnTheArrowsAndARealDragOnTheDial) {
+    RECT up;
+    GetWindowRect(dse_->UpDownPart(), &up);
+    const int x = (up.left + up.right) / 2;
+    test::ClickAt(x, up.top + (up.bottom - up.top) / 4);
+    test::ClickAt(x, up.top + (up.bottom - up.top) / 4);
+    test::ClickAt(x, up.top + (up.bottom - up.top) * 3 / 4);
+    EXPECT_EQ(Text(), L"1");
+    EXPECT_EQ(SendMessageW(dse_->UpDownPart(), UDM_GETPOS32, 0, 0), 0);
+
+    RECT dial;
+    GetWindowRect(dse_->DialPart().Handle(), &dial);
+    const int dx = (dial.left + dial.right) / 2, dy = (dial.top + dial.bottom) / 2;
+    test::MouseTo(dx, dy);
+    test::MouseButton(true);
+    EXPECT_TRUE(dse_->DialPart().IsDown());
+    test::MouseTo(dx, dy - 5);
+    test::MouseTo(dx + 40, dy - 12);  // above and beside the control
+    EXPECT_EQ(Text(), L"13");
+    test::MouseButton(false);
+    EXPECT_FALSE(dse_->DialPart().IsDown());
+    test::MouseTo(dx, dy - 30);
+    EXPECT_EQ(Text(), L"13");
+}
+
+TEST_F(DialSpinEditTest, ArrowStepsReportTheKeysHeld) {
+    std::vector<TShiftState> states;
+    dse_->OnUpDownChanging = [&](TShiftState s, TUDBtnType) { states.push_back(s); };
+    BYTE saved[256];
+    GetKeyboardState(saved);
+    BYTE keys[256];
+    memcpy(keys, saved, sizeof keys);
+    keys[VK_SHIFT] = 0x80;
+    keys[VK_CONTROL] = 0x80;
+    keys[VK_MENU] = 0x80;
+    SetKeyboardState(keys);
+    Key(VK_UP);
+    keys[VK_SHIFT] = keys[VK_CONTROL] = keys[VK_MENU] = 0;
+    keys[VK_LBUTTON] = keys[VK_RBUTTON] = 0x80;
+    SetKeyboardState(keys);
+    Key(VK_UP);
+    SetKeyboardState(saved);
+    ASSERT_EQ(states.size(), 2u);
+    EXPECT_EQ(states[0].Bits, unsigned{ssShift | ssCtrl});  // Alt is not reported
+    EXPECT_EQ(states[1].Bits, unsigned{ssLeft | ssRight | ssDouble});
+}
+
 // --- keys, arrows and OnUpDownChanging ----------------------------------------
 
 TEST_F(DialSpinEditTest, ArrowKeysStepByIncrementAndTellOnUpDownChangingFirst) {

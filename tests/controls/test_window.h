@@ -4,6 +4,7 @@
 // and a few helpers to look at what the user would see.
 #include <windows.h>
 
+#include <cstring>
 #include <string>
 
 #include "ui/reflect.h"
@@ -61,6 +62,44 @@ inline std::wstring ClipboardText(HWND owner) {
     }
     CloseClipboard();
     return out;
+}
+
+// Real input through the system's input queue, then the messages it causes.
+inline void SendInputs(INPUT* inputs, UINT n) {
+    SendInput(n, inputs, sizeof(INPUT));
+    for (int i = 0; i < 5; ++i) {
+        Sleep(10);
+        Pump();
+    }
+}
+
+inline void PressKey(WORD vk) {
+    INPUT in[2] = {};
+    in[0].type = in[1].type = INPUT_KEYBOARD;
+    in[0].ki.wVk = in[1].ki.wVk = vk;
+    in[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    SendInputs(in, 2);
+}
+
+inline void MouseTo(int screenX, int screenY) {
+    SetCursorPos(screenX, screenY);
+    INPUT in{};
+    in.type = INPUT_MOUSE;
+    in.mi.dwFlags = MOUSEEVENTF_MOVE;  // a zero move: the pointer is already there
+    SendInputs(&in, 1);
+}
+
+inline void MouseButton(bool down) {
+    INPUT in{};
+    in.type = INPUT_MOUSE;
+    in.mi.dwFlags = down ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP;
+    SendInputs(&in, 1);
+}
+
+inline void ClickAt(int screenX, int screenY) {
+    MouseTo(screenX, screenY);
+    MouseButton(true);
+    MouseButton(false);
 }
 
 class ReflectingParent {
