@@ -41,9 +41,8 @@ public:
     // DestWnd, DestInput, DestKind and the clients found by the last refresh.
     const delivery::DestEditLogic& Target() const;
 
-    struct Impl;
-
 private:
+    struct Impl;
     std::unique_ptr<Impl> impl_;
 };
 
