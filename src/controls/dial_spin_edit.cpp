@@ -5,6 +5,7 @@
 #include "controls/dial_layout.h"
 #include "controls/handler_errors.h"
 #include "text/codepage.h"
+#include "ui/application.h"
 #include "ui/reflect.h"
 
 namespace karvelo {
@@ -49,20 +50,6 @@ void EnsureUpDownClass() {
         return InitCommonControlsEx(&icc) != FALSE;
     }();
     (void)done;
-}
-
-// After a drag the pointer may rest over any window; ask that one for its
-// cursor, as a real mouse move would, instead of leaving the drag cursor up.
-void RestorePointerCursor() {
-    POINT pt;
-    HWND under = GetCursorPos(&pt) ? WindowFromPoint(pt) : nullptr;
-    if (under && GetWindowThreadProcessId(under, nullptr) == GetCurrentThreadId()) {
-        LRESULT hit = SendMessageW(under, WM_NCHITTEST, 0, MAKELPARAM(pt.x, pt.y));
-        SendMessageW(under, WM_SETCURSOR, reinterpret_cast<WPARAM>(under),
-                     MAKELPARAM(static_cast<WORD>(hit), WM_MOUSEMOVE));
-    } else {
-        SetCursor(LoadCursorW(nullptr, IDC_ARROW));
-    }
 }
 
 }  // namespace
@@ -315,10 +302,9 @@ void TDialSpinEdit::DialMouseDown(TMouseButton button, int y) {
     FDialPart.SetDown(true);
     FDialDragging = true;
     // The capture keeps the moves and the release coming while the pointer
-    // is outside the small grip, and keeps every other window from setting
-    // the cursor meanwhile.
+    // is outside the small grip.
     SetCapture(FDialPart.Handle());
-    SetCursor(LoadCursorW(nullptr, IDC_SIZENS));
+    ui::SetApplicationCursor(IDC_SIZENS);
 }
 
 void TDialSpinEdit::DialMouseMove(TShiftState shift, int y) {
@@ -339,7 +325,7 @@ void TDialSpinEdit::EndDialDrag() {
     if (!FDialDragging) return;
     FDialDragging = false;
     FDialPart.SetDown(false);
-    RestorePointerCursor();
+    ui::ResetApplicationCursor();
 }
 
 LRESULT CALLBACK TDialSpinEdit::SubclassProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR,

@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <utility>
 
-#include "text/codepage.h"
+#include "ui/application.h"
 
 namespace karvelo {
 
@@ -14,31 +14,22 @@ THandlerErrorReporter& Reporter() {
     return reporter;
 }
 
-void DefaultReport(HWND owner, const std::exception& error) {
-    HWND root = owner ? GetAncestor(owner, GA_ROOT) : nullptr;
-    std::wstring text = text::SjisToWide(error.what());
-    MessageBoxW(root, text.c_str(), nullptr, MB_OK | MB_ICONERROR);
-}
-
 }  // namespace
 
 void SetHandlerErrorReporter(THandlerErrorReporter reporter) { Reporter() = std::move(reporter); }
 
 void ReportHandlerError(HWND owner) noexcept {
+    if (!Reporter()) {
+        ui::ShowCurrentExceptionBox();
+        return;
+    }
     try {
         try {
             throw;
         } catch (const std::exception& e) {
-            if (Reporter())
-                Reporter()(owner, e);
-            else
-                DefaultReport(owner, e);
+            Reporter()(owner, e);
         } catch (...) {
-            std::runtime_error unknown("unknown error");
-            if (Reporter())
-                Reporter()(owner, unknown);
-            else
-                DefaultReport(owner, unknown);
+            Reporter()(owner, std::runtime_error("Unknown exception"));
         }
     } catch (...) {
         // A reporter that throws itself has nowhere left to go.

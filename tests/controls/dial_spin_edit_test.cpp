@@ -15,6 +15,7 @@
 #include "test_window.h"
 #include "text/codepage.h"
 #include "text/error.h"
+#include "ui/application.h"
 
 namespace karvelo {
 namespace {
@@ -549,6 +550,7 @@ TEST_F(DialSpinEditTest, DraggingTheDialUpAddsPerPixelAndKeepsWorkingOutside) {
     EXPECT_TRUE(dse_->DialPart().IsDown());
     EXPECT_EQ(GetCapture(), dial);
     EXPECT_EQ(GetCursor(), sizeNS);
+    EXPECT_EQ(ui::ApplicationCursor(), sizeNS);
     EXPECT_EQ(dse_->DialLastY(), 9);
     // Ten pixels up, one by one, the last ones above the grip.
     for (int y = 8; y >= -1; --y) SendMessageW(dial, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(4, y));
@@ -559,10 +561,15 @@ TEST_F(DialSpinEditTest, DraggingTheDialUpAddsPerPixelAndKeepsWorkingOutside) {
     SendMessageW(dial, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(-50, 3));
     EXPECT_EQ(dse_->Value(), 6);
     EXPECT_EQ(dse_->DialLastY(), 3);
+    // Released with the pointer over the other edit: its own cursor is back at once.
+    RECT o;
+    GetWindowRect(other_, &o);
+    SetCursorPos((o.left + o.right) / 2, (o.top + o.bottom) / 2);
     SendMessageW(dial, WM_LBUTTONUP, 0, MAKELPARAM(-50, 3));
     EXPECT_FALSE(dse_->DialPart().IsDown());
     EXPECT_NE(GetCapture(), dial);
-    EXPECT_NE(GetCursor(), sizeNS);
+    EXPECT_EQ(ui::ApplicationCursor(), nullptr);
+    EXPECT_EQ(GetCursor(), LoadCursorW(nullptr, IDC_IBEAM));
     // Moves after the release change nothing.
     SendMessageW(dial, WM_MOUSEMOVE, 0, MAKELPARAM(4, -20));
     EXPECT_EQ(dse_->Value(), 6);
@@ -603,7 +610,7 @@ TEST_F(DialSpinEditTest, LosingTheCaptureEndsTheDrag) {
     ASSERT_EQ(GetCapture(), dial);
     SetCapture(other_);  // something else takes the mouse
     EXPECT_FALSE(dse_->DialPart().IsDown());
-    EXPECT_NE(GetCursor(), LoadCursorW(nullptr, IDC_SIZENS));
+    EXPECT_EQ(ui::ApplicationCursor(), nullptr);
     ReleaseCapture();
 }
 
