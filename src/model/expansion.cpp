@@ -178,9 +178,14 @@ void Expansion::ExpandLine(TTRPGResLine& line) {
         const int k = variables_.IndexOfName(name);
         if (k < 0 || exhausted_) continue;
         const TTRPGVariable* variable = variables_.Items(k);
+        // Each tag merged costs a search of the line's tags, and one that is
+        // new moves the tags after it.
         const auto tagCount = static_cast<std::int64_t>(variable->Tags().Count());
-        if (!Charge(kReferenceCost + tagCount * (1 + static_cast<std::int64_t>(tags.Count())))) break;
+        if (!Charge(kReferenceCost * (1 + tagCount))) break;
+        const std::size_t had = tags.Count();
         for (const std::string& tag : variable->Tags()) tags.Add(tag);
+        const auto added = static_cast<std::int64_t>(tags.Count() - had);
+        if (!Charge(added * static_cast<std::int64_t>(tags.Count()))) break;
         const std::string& sub = variable->Value();
         const std::size_t copied = out.Append(sub, EndsInLead(k));
         nextIsTrail = !sub.empty() && EndsInLead(k);

@@ -23,8 +23,7 @@ public:
     void WriteToStream(ByteStream& stream) const override;
 
     const std::string& Text() const { return text_; }
-    void SetText(std::string_view text) { text_ = std::string(text); }
-    void SetText(std::string&& text) { text_ = std::move(text); }
+    void SetText(std::string text) { text_ = std::move(text); }
 
     // Sorted (case-insensitive), duplicates ignored. The setter copies.
     const text::LineList& Tags() const { return tags_; }

@@ -16,6 +16,9 @@ bool IsOperator(char c) {
 
 bool IsBlankByte(char c) { return static_cast<unsigned char>(c) <= 32; }
 
+// The most tag bytes one variable line yields (see SetLine).
+constexpr std::size_t kMaxLineTagBytes = 1024 * 1024;
+
 }  // namespace
 
 void TTRPGVariable::AssignTo(TSongData* target) const {
@@ -76,17 +79,22 @@ void TTRPGVariable::SetLine(std::string_view line) {
     }
     auto isChar = [&](std::size_t i, char c) { return value[i] == c && types[i] == text::kSingleByte; };
 
+    // Tags as (offset, length) in `value`, right to left. The bytes stay
+    // where they are until the end, so no tag is copied before it is kept.
+    struct Range {
+        std::size_t offset, length;
+    };
+    std::vector<Range> collected;
     std::size_t len = value.size();
     std::size_t open = len;  // search position for the last "{", moving back
-    std::vector<std::string> collected;  // right to left
     while (len > 0 && isChar(len - 1, '}')) {
         if (open > len) open = len;
         while (open > 0 && !isChar(open - 1, '{')) --open;
         --len;  // the final "}"
         if (open == 0) {
-            collected.emplace_back(value, 0, len);
+            collected.push_back({0, len});
         } else {
-            collected.emplace_back(value, open, len - open);
+            collected.push_back({open, len - open});
             len = open - 1;
         }
         // Right trim, blanks and whole ideographic spaces.
@@ -101,7 +109,6 @@ void TTRPGVariable::SetLine(std::string_view line) {
             }
         }
     }
-    value.resize(len);
 
     // Tags are inserted at the front of the list, which a sorted list
     // refuses; refuse before anything changes.
@@ -109,18 +116,33 @@ void TTRPGVariable::SetLine(std::string_view line) {
         throw Error("並べ替えられたリストには挿入できません");
 
     // A value that ends in an operator (or is empty) was cut before a
-    // reference: the rightmost group was that reference, not a tag.
-    if (!collected.empty() && (value.empty() || IsOperator(value.back()))) {
-        value += '{';
-        value += collected.front();
-        value += '}';
-        collected.erase(collected.begin());
+    // reference: the leftmost group, first in the tag list, was that
+    // reference and not a tag.
+    std::string newValue = value.substr(0, len);
+    if (!collected.empty() && (newValue.empty() || IsOperator(newValue.back()))) {
+        const Range first = collected.back();
+        collected.pop_back();
+        newValue += '{';
+        newValue.append(value, first.offset, first.length);
+        newValue += '}';
     }
-    std::reverse(collected.begin(), collected.end());
+
+    // Closing braces with no opening one ("x}}}}") make every tag the whole
+    // rest of the value, so n of them would give tags of n²/2 bytes in all.
+    // A line keeps its tags from the left as long as they fit in
+    // kMaxLineTagBytes together; no real line comes near that.
+    std::vector<std::string> tags;
+    std::size_t kept = 0;
+    for (auto r = collected.rbegin(); r != collected.rend(); ++r) {
+        if (kept + r->length > kMaxLineTagBytes) break;
+        kept += r->length;
+        tags.emplace_back(value, r->offset, r->length);
+    }
+    value = std::move(newValue);
 
     name_ = name;
     value_ = std::move(value);
-    tags_.Assign(collected);
+    tags_.Assign(tags);
     SortTags();
 }
 

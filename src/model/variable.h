@@ -26,8 +26,7 @@ public:
     const std::string& Name() const { return name_; }
     void SetName(std::string_view name) { name_ = std::string(name); }
     const std::string& Value() const { return value_; }
-    void SetValue(std::string_view value) { value_ = std::string(value); }
-    void SetValue(std::string&& value) { value_ = std::move(value); }
+    void SetValue(std::string value) { value_ = std::move(value); }
 
     // The tag list; the setter copies.
     const text::LineList& Tags() const { return tags_; }

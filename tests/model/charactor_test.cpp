@@ -1,0 +1,348 @@
+#include "model/charactor.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "model/buff.h"
+#include "text/file_io.h"
+
+namespace karvelo {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+struct Param {
+    std::string name;
+    TTRPGParamCodes type;
+    std::int32_t now, max;
+};
+
+Param ParamOf(const TBaceTRPGCharactorData& c, int i) {
+    return {c.ParamName(i), c.ParamType(i), c.ParamNow(i), c.ParamMax(i)};
+}
+
+void ExpectParam(const TBaceTRPGCharactorData& c, int i, const Param& p, const std::string& context) {
+    EXPECT_EQ(c.ParamName(i), p.name) << context;
+    EXPECT_EQ(c.ParamType(i), p.type) << context;
+    EXPECT_EQ(c.ParamNow(i), p.now) << context;
+    EXPECT_EQ(c.ParamMax(i), p.max) << context;
+}
+
+const Param kDefault{"", tpcNowMax, 0, 0};
+
+TEST(IntegerTest, ParseInteger) {
+    struct Case {
+        std::string text;
+        std::optional<std::int32_t> value;
+    };
+    const std::vector<Case> cases = {
+        {"", std::nullopt},          {"+", std::nullopt},       {"-", std::nullopt},
+        {"$", std::nullopt},         {"0x", std::nullopt},      {"12", 12},
+        {"-12", -12},                {"+12", 12},               {"007", 7},
+        {"$ff", 255},                {"$FF", 255},              {"-$10", -16},
+        {"0x1f", 31},                {"0X1F", 31},              {"1.5", std::nullopt},
+        {" 1", std::nullopt},        {"1 ", std::nullopt},      {"2147483647", 2147483647},
+        {"-2147483648", -2147483647 - 1}, {"2147483648", std::nullopt}, {"99999999999999999999", std::nullopt},
+        {"$7FFFFFFF", 2147483647},   {"$80000000", std::nullopt}, {"-$80000000", -2147483647 - 1},
+        {"$1G", std::nullopt},       {"12abc", std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ParseInteger(c.text), c.value) << c.text;
+}
+
+TEST(IntegerTest, LeadingDigits) {
+    struct Case {
+        std::string text;
+        std::int32_t value;
+    };
+    const std::vector<Case> cases = {
+        {"12abc", 12}, {"-5x", 5},   {"+7y", 7},         {"abc", 0},        {"", 0},
+        {"-", 0},      {"-12", -12}, {"$10", 16},        {"0x1G", 0},       {"99999999999", 2147483647},
+        {"2/3", 2},    {"1.5", 1},   {"99999999999x", 2147483647},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ParseIntegerOrLeadingDigits(c.text), c.value) << c.text;
+}
+
+TEST(CharactorFileTest, ParameterLines) {
+    struct Case {
+        std::string line;
+        Param param;
+    };
+    const std::vector<Case> cases = {
+        {"HP=12/20", {"HP", tpcNowMax, 12, 20}},
+        {"MP=5", {"MP", tpcNow, 5, 0}},
+        {"FP=", {"FP", tpcNone, 0, 0}},
+        {"FMP=-3/7", {"FMP", tpcNowMax, -3, 7}},
+        {"HP = 12 / 20", {"HP ", tpcNowMax, 12, 20}},
+        {"A=B=3", {"A=B", tpcNow, 3, 0}},
+        {"HP=abc", {"HP", tpcNone, 0, 0}},
+        {"HP=12abc/20", {"HP", tpcNowMax, 12, 20}},
+        {"HP=/20", {"HP", tpcNowMax, 0, 20}},
+        {"HP", {"HP", tpcNone, 0, 0}},
+        {"10/20", {"10/20", tpcNowMax, 10, 20}},
+        {"HP=$1F", {"HP", tpcNow, 31, 0}},
+        {"HP=0x10/0X20", {"HP", tpcNowMax, 16, 32}},
+        {"HP=-5x/+7", {"HP", tpcNowMax, 5, 7}},
+        {"HP=99999999999", {"HP", tpcNone, 0, 0}},
+        {"HP=99999999999/1", {"HP", tpcNowMax, 2147483647, 1}},
+        {"HP=-2147483648", {"HP", tpcNow, -2147483647 - 1, 0}},
+        {"HP=\t7 ", {"HP", tpcNow, 7, 0}},
+        {"HP=1/2/3", {"HP", tpcNowMax, 1, 2}},
+        {"ソ=1", {"ソ", tpcNow, 1, 0}},
+        {"体力　=　3", {"体力　", tpcNone, 0, 0}},  // the ideographic space is no blank here
+        {"", {"", tpcNone, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        TTRPGCharactorData data;
+        data.LoadFromText("X\r\n[Params]\r\n" + c.line + "\r\n");
+        ExpectParam(data, 0, c.param, c.line);
+        for (int i = 1; i < ParamCount; ++i) ExpectParam(data, i, kDefault, c.line);
+    }
+}
+
+TEST(CharactorFileTest, Structure) {
+    struct Case {
+        const char* what;
+        std::string file;
+        std::string name;
+        std::vector<Param> params;  // first ones; the rest default
+        Lines values, message;
+    };
+    const std::vector<Case> cases = {
+        {"empty file", "", "", {}, {}, {}},
+        {"name only without line end", "勇者", "勇者", {}, {}, {}},
+        {"blank name kept", "  \t\r\n", "  \t", {}, {}, {}},
+        {"byte order mark is part of the name", "\xEF\xBB\xBFName\r\n", "\xEF\xBB\xBFName", {}, {}, {}},
+        {"written layout",
+         "Alice\r\n[Params]\r\nHP=12/20\r\nMP=5\r\nFP=\r\nFMP=-3/7\r\n[Values]\r\nSTR = 3\r\n[Messages]\r\n2d6+{STR}\r\n",
+         "Alice",
+         {{"HP", tpcNowMax, 12, 20}, {"MP", tpcNow, 5, 0}, {"FP", tpcNone, 0, 0}, {"FMP", tpcNowMax, -3, 7}},
+         {"STR = 3"},
+         {"2d6+{STR}"}},
+        {"lone CR and LF line ends", "A\r[Values]\nx\ry\n[Messages]\rm", "A", {}, {"x", "y"}, {"m"}},
+        {"zero byte ends the text", std::string("A\r\n[Values]\r\nx\r\ny\0z\r\n[Messages]\r\nm\r\n", 36), "A", {},
+         {"x", "y"}, {}},
+        {"non-blank line before the first header ends reading", "A\r\nstray\r\n[Values]\r\nx\r\n", "A", {}, {}, {}},
+        {"blank lines between sections are skipped", "A\r\n\r\n \t\r\n[Values]\r\nx\r\n", "A", {}, {"x"}, {}},
+        {"a line of ideographic spaces is not blank", "A\r\n　\r\n[Values]\r\nx\r\n", "A", {}, {}, {}},
+        {"header with blanks is no header", "A\r\n [Values]\r\nx\r\n", "A", {}, {}, {}},
+        {"header case matters", "A\r\n[values]\r\nx\r\n", "A", {}, {}, {}},
+        {"two parameter lines then a section",
+         "A\r\n[Params]\r\nHP=1/2\r\nMP=3\r\n[Values]\r\nv\r\n",
+         "A",
+         {{"HP", tpcNowMax, 1, 2}, {"MP", tpcNow, 3, 0}},
+         {"v"},
+         {}},
+        {"file ends two lines after [Params]", "A\r\n[Params]\r\nHP=1/2\r\nMP=3", "A",
+         {{"HP", tpcNowMax, 1, 2}, {"MP", tpcNow, 3, 0}}, {}, {}},
+        {"fifth parameter line ends reading",
+         "A\r\n[Params]\r\na=1\r\nb=2\r\nc=3\r\nd=4\r\ne=5\r\n[Values]\r\nv\r\n",
+         "A",
+         {{"a", tpcNow, 1, 0}, {"b", tpcNow, 2, 0}, {"c", tpcNow, 3, 0}, {"d", tpcNow, 4, 0}},
+         {},
+         {}},
+        {"a blank fifth line is skipped",
+         "A\r\n[Params]\r\na=1\r\nb=2\r\nc=3\r\nd=4\r\n\r\n[Values]\r\nv\r\n",
+         "A",
+         {{"a", tpcNow, 1, 0}, {"b", tpcNow, 2, 0}, {"c", tpcNow, 3, 0}, {"d", tpcNow, 4, 0}},
+         {"v"},
+         {}},
+        {"[Params] inside the section is a parameter line", "A\r\n[Params]\r\nHP=1\r\n[Params]\r\n", "A",
+         {{"HP", tpcNow, 1, 0}, {"[Params]", tpcNone, 0, 0}}, {}, {}},
+        {"sections in reverse order",
+         "A\r\n[Messages]\r\nm1\r\nm2\r\n[Values]\r\nv1\r\n[Params]\r\nHP=4/5\r\n",
+         "A",
+         {{"HP", tpcNowMax, 4, 5}},
+         {"v1"},
+         {"m1", "m2"}},
+        {"a section read twice: the second wins", "A\r\n[Values]\r\nold\r\n[Values]\r\nnew\r\n", "A", {}, {"new"},
+         {}},
+        {"trailing blank lines dropped, inner ones kept",
+         "A\r\n[Values]\r\n\r\nx\r\n\r\n y\r\n \r\n\t\r\n\r\n[Messages]\r\n\r\n",
+         "A",
+         {},
+         {"", "x", "", " y"},
+         {}},
+        {"lines are verbatim", "A\r\n[Messages]\r\n  2d6 {X}　\r\n", "A", {}, {}, {"  2d6 {X}　"}},
+    };
+    for (const Case& c : cases) {
+        TTRPGCharactorData data;
+        data.LoadFromText(c.file);
+        EXPECT_EQ(data.Name(), c.name) << c.what;
+        for (int i = 0; i < ParamCount; ++i)
+            ExpectParam(data, i, i < static_cast<int>(c.params.size()) ? c.params[i] : kDefault, c.what);
+        EXPECT_EQ(data.Values().Lines(), c.values) << c.what;
+        EXPECT_EQ(data.Message().Lines(), c.message) << c.what;
+    }
+}
+
+void FillSample(TTRPGCharactorData& data) {
+    data.SetName("ロングソード使い");
+    const Param params[ParamCount] = {
+        {"HP", tpcNowMax, 25, 30}, {"MP", tpcNow, 5, 9}, {"運", tpcNone, 3, 4}, {"FMP", tpcNowMax, -3, -1}};
+    for (int i = 0; i < ParamCount; ++i) {
+        data.SetParamName(i, params[i].name);
+        data.SetParamType(i, params[i].type);
+        data.SetParamNow(i, params[i].now);
+        data.SetParamMax(i, params[i].max);
+    }
+    data.Values().Assign(Lines{"ロングソード = {ファイター}+{器用}  {命中}　", "", "STR = 3 {能力}", " ", ""});
+    data.Message().Assign(Lines{"2d6+{STR} 攻撃", "", "ソ\\マ}", "\t"});
+}
+
+// Data objects do not copy by construction (only through Assign).
+std::unique_ptr<TTRPGCharactorData> SampleCharacter() {
+    auto data = std::make_unique<TTRPGCharactorData>();
+    FillSample(*data);
+    return data;
+}
+
+TEST(CharactorFileTest, WrittenText) {
+    const std::string expected =
+        "ロングソード使い\r\n[Params]\r\nHP=25/30\r\nMP=5\r\n運=\r\nFMP=-3/-1\r\n[Values]\r\n"
+        "ロングソード = {ファイター}+{器用}  {命中}　\r\n\r\nSTR = 3 {能力}\r\n \r\n\r\n"
+        "[Messages]\r\n2d6+{STR} 攻撃\r\n\r\nソ\\マ}\r\n\t\r\n";
+    EXPECT_EQ(SampleCharacter()->SaveToText(), expected);
+
+    TTRPGCharactorData odd;
+    odd.SetParamType(1, static_cast<TTRPGParamCodes>(7));  // no line for a type out of range
+    EXPECT_EQ(odd.SaveToText(), "\r\n[Params]\r\n=0/0\r\n=0/0\r\n=0/0\r\n[Values]\r\n[Messages]\r\n");
+}
+
+TEST(CharactorFileTest, RoundTripKeepsWhatTheFormatPromises) {
+    const auto owner = SampleCharacter();
+    const TTRPGCharactorData& data = *owner;
+    TTRPGCharactorData back;
+    back.LoadFromText(data.SaveToText());
+    EXPECT_EQ(back.Name(), data.Name());
+    ExpectParam(back, 0, {"HP", tpcNowMax, 25, 30}, "HP");
+    ExpectParam(back, 1, {"MP", tpcNow, 5, 0}, "MP: no maximum");
+    ExpectParam(back, 2, {"運", tpcNone, 0, 0}, "FP: no values");
+    ExpectParam(back, 3, {"FMP", tpcNowMax, -3, -1}, "FMP");
+    EXPECT_EQ(back.Values().Lines(), (Lines{"ロングソード = {ファイター}+{器用}  {命中}　", "", "STR = 3 {能力}"}));
+    EXPECT_EQ(back.Message().Lines(), (Lines{"2d6+{STR} 攻撃", "", "ソ\\マ}"}));
+    // Written again, it reads back the same.
+    TTRPGCharactorData again;
+    again.LoadFromText(back.SaveToText());
+    EXPECT_EQ(again.SaveToText(), back.SaveToText());
+}
+
+TEST(CharactorFileTest, AHeaderAsADataLineIsReadAsAHeader) {
+    TTRPGCharactorData data;
+    data.Values().Assign(Lines{"a", "[Messages]", "b"});
+    TTRPGCharactorData back;
+    back.LoadFromText(data.SaveToText());
+    EXPECT_EQ(back.Values().Lines(), Lines{"a"});
+    EXPECT_TRUE(back.Message().Empty());  // the real, empty section came second and replaced "b"
+}
+
+class CharactorFilesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = std::filesystem::path(::testing::TempDir()) /
+               (std::string("karvelo_chara_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
+    }
+    void TearDown() override {
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
+    }
+    std::string Path(const std::string& name) const { return dir_.generic_string() + "/" + name; }
+    std::filesystem::path dir_;
+};
+
+TEST_F(CharactorFilesTest, SaveAndLoad) {
+    const auto owner = SampleCharacter();
+    const TTRPGCharactorData& data = *owner;
+    data.SaveToFile(Path("a.txt"));
+    EXPECT_EQ(ReadWholeFile(Path("a.txt")), data.SaveToText());
+    TTRPGCharactorData back;
+    back.LoadFromFile(Path("a.txt"));
+    EXPECT_EQ(back.SaveToText(), [&] {
+        TTRPGCharactorData t;
+        t.LoadFromText(data.SaveToText());
+        return t.SaveToText();
+    }());
+    // Saving again replaces the file.
+    TTRPGCharactorData other;
+    other.SetName("B");
+    other.SaveToFile(Path("a.txt"));
+    back.LoadFromFile(Path("a.txt"));
+    EXPECT_EQ(back.Name(), "B");
+    EXPECT_TRUE(back.Values().Empty());
+}
+
+TEST_F(CharactorFilesTest, AFailedLoadLeavesTheRecordAlone) {
+    TTRPGCharactorData data;
+    FillSample(data);
+    const std::string before = data.SaveToText();
+    EXPECT_THROW(data.LoadFromFile(Path("missing.txt")), FileError);
+    EXPECT_EQ(data.SaveToText(), before);
+}
+
+TEST_F(CharactorFilesTest, AFailedSaveReportsTheFile) {
+    try {
+        SampleCharacter()->SaveToFile(Path("no-folder/x.txt"));
+        FAIL() << "no error";
+    } catch (const FileError& e) {
+        EXPECT_NE(std::string(e.what()).find("x.txt"), std::string::npos);
+    }
+}
+
+TEST(CharactorAssignTest, CopyProtocol) {
+    TTRPGCharactorData source;
+    FillSample(source);
+    TTRPGCharactorData copy;
+    copy.Message().Add("old");
+    copy.Assign(source);
+    EXPECT_EQ(copy.SaveToText(), source.SaveToText());
+
+    TBaceTRPGCharactorData base;
+    base.Assign(source);  // the base part only
+    EXPECT_EQ(base.Name(), source.Name());
+    for (int i = 0; i < ParamCount; ++i) ExpectParam(base, i, ParamOf(source, i), "base copy");
+
+    TTRPGCharactorData fromBase;
+    fromBase.Values().Add("kept");
+    fromBase.Assign(base);  // a base record copies its base part into a stored one
+    EXPECT_EQ(fromBase.Name(), source.Name());
+    EXPECT_EQ(fromBase.Values().Lines(), Lines{"kept"});
+
+    TTRPGBuff buff;
+    try {
+        buff.Assign(source);
+        FAIL() << "no error";
+    } catch (const ConvertError& e) {
+        EXPECT_STREQ(e.what(), "TTRPGCharactorData を TTRPGBuff に代入することはできません");
+    }
+}
+
+TEST(CharactorAssignTest, DefaultsAndNamedProperties) {
+    TTRPGCharactorData data;
+    for (int i = 0; i < ParamCount; ++i) ExpectParam(data, i, kDefault, "default");
+    data.SetHP_Name("体力");
+    data.SetMP_Type(tpcNone);
+    data.SetFP_Now(7);
+    data.SetFMP_Max(-2);
+    EXPECT_EQ(data.ParamName(0), "体力");
+    EXPECT_EQ(data.ParamType(1), tpcNone);
+    EXPECT_EQ(data.ParamNow(2), 7);
+    EXPECT_EQ(data.ParamMax(3), -2);
+    EXPECT_EQ(data.HP_Name(), "体力");
+    EXPECT_EQ(data.MP_Type(), tpcNone);
+    EXPECT_EQ(data.FP_Now(), 7);
+    EXPECT_EQ(data.FMP_Max(), -2);
+    // Indices outside 0..3 touch nothing.
+    data.SetParamNow(4, 99);
+    data.SetParamName(-1, "x");
+    EXPECT_EQ(data.ParamNow(4), 0);
+    EXPECT_EQ(data.ParamName(-1), "");
+    EXPECT_EQ(data.HP_Now(), 0);
+}
+
+}  // namespace
+}  // namespace karvelo
