@@ -14,7 +14,8 @@ namespace {
 
 constexpr UINT_PTR kSubclassId = 1;
 
-// Restores a flag or counter on every way out, exceptions from handlers included.
+// Sets a flag for a scope and restores it on every way out, exceptions from
+// handlers included.
 class TFlagScope {
 public:
     explicit TFlagScope(bool& flag) : FFlag(flag), FOld(flag) { flag = true; }

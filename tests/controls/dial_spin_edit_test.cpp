@@ -703,7 +703,10 @@ TEST_F(DialSpinEditTest, AlignmentReCreatesTheWindowKeepingItsState) {
     ResetCounts();
     HWND before = Edit();
     RECT r0 = test::RectInParent(before);
+    HWND prevSibling = GetWindow(before, GW_HWNDPREV), nextSibling = GetWindow(before, GW_HWNDNEXT);
     dse_->SetAlignment(TAlignment::taLeftJustify);
+    EXPECT_EQ(GetWindow(Edit(), GW_HWNDPREV), prevSibling);  // same place in the tab order
+    EXPECT_EQ(GetWindow(Edit(), GW_HWNDNEXT), nextSibling);
     EXPECT_NE(Edit(), before);
     EXPECT_FALSE(IsWindow(before));
     EXPECT_EQ(GetWindowLongPtrW(Edit(), GWL_STYLE) & (ES_CENTER | ES_RIGHT), 0);
