@@ -24,12 +24,15 @@ namespace karvelo {
 //   many bytes (a chat line carries 512), cut at a character boundary; the
 //   rest of its text is still read for its references and tags.
 // - kDecodeBudget: the work one decoding may do, in bytes copied plus
-//   kReferenceCost for each reference followed. Once it is spent, the texts
+//   kReferenceCost for each reference and kTagMergeCost for each tag a
+//   message line takes over from a variable (both cost locale comparisons,
+//   which are slow on Windows). Once it is spent, the texts
 //   being expanded end where they are, and every later reference becomes
 //   empty text as at the depth limit (its name still becomes a tag).
 inline constexpr std::size_t kMaxExpandedBytes = 64 * 1024;
 inline constexpr std::int64_t kDecodeBudget = std::int64_t{1} << 25;
-inline constexpr std::int64_t kReferenceCost = 64;
+inline constexpr std::int64_t kReferenceCost = 256;
+inline constexpr std::int64_t kTagMergeCost = 1024;
 
 class TDecodedTRPGCharactorData : public TBaceTRPGCharactorData {
 public:

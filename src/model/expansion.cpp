@@ -181,7 +181,7 @@ void Expansion::ExpandLine(TTRPGResLine& line) {
         // Each tag merged costs a search of the line's tags, and one that is
         // new moves the tags after it.
         const auto tagCount = static_cast<std::int64_t>(variable->Tags().Count());
-        if (!Charge(kReferenceCost * (1 + tagCount))) break;
+        if (!Charge(kReferenceCost + kTagMergeCost * tagCount)) break;
         const std::size_t had = tags.Count();
         for (const std::string& tag : variable->Tags()) tags.Add(tag);
         const auto added = static_cast<std::int64_t>(tags.Count() - had);

@@ -25,7 +25,7 @@
 // braces therefore does not expand them again, where the search from the
 // start would loop for ever on a value like "{A}" of A.)
 //
-// Limits (kMaxExpandedBytes, kDecodeBudget, kReferenceCost) are described in
+// Limits (kMaxExpandedBytes, kDecodeBudget and the costs) are described in
 // decoded.h.
 #include <cstdint>
 #include <string>
