@@ -9,6 +9,11 @@
 // with SetWindowSubclass. Its parent must reflect WM_COMMAND back to it as
 // ui::kReflectedCommand (src/ui/reflect.h): typing raises OnChange through
 // the reflected EN_CHANGE.
+//
+// A handler's exception thrown while the control handles a window message
+// (typing, arrows, dial, focus) goes to the standard error box
+// (handler_errors.h); one thrown inside SetValue, SetShowSign or SetZeroSign
+// reaches their caller.
 #include <windows.h>
 
 #include <cstdint>
