@@ -15,5 +15,5 @@ work=build/fuzz/corpus
 rm -rf "$work"; mkdir -p "$work"
 cp tests/fuzz/corpus/* "$work"/
 build/fuzz/tests/fuzz/karvelo_fuzz -max_total_time="$seconds" -timeout=5 -rss_limit_mb=1024 \
-  -print_final_stats=1 "$work" 2>&1 | tail -15
+  -print_final_stats=1 -artifact_prefix=build/fuzz/ "$work" 2>&1 | tail -15
 echo "fuzz: no crash, hang or sanitizer report in ${seconds}s"

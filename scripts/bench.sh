@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Builds the native benchmarks and prints their figures: loading and decoding
+# a large character, composing a command, decoding the pathological files
+# (time and peak heap), and, when the Windows build and Wine are there, the
+# start-up time of the main window under Wine.
+set -euo pipefail
+source "$(dirname "$0")/common.sh"
+"$KARVELO_ROOT/scripts/setup.sh"
+cd "$KARVELO_ROOT"
+cmake -S . -B build/native -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build build/native -j"$(nproc)" --target karvelo_bench
+build/native/bench/karvelo_bench --benchmark_min_time=0.2 "$@"
+if [[ -x bench/startup.sh ]]; then
+  bench/startup.sh
+fi
