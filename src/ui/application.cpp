@@ -23,6 +23,19 @@ HWND NavigationRoot(const MSG& msg) {
 }
 }  // namespace
 
+bool RunningUnderWine() {
+    static const bool wine = [] {
+        HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+        return ntdll && GetProcAddress(ntdll, "wine_get_version") != nullptr;
+    }();
+    return wine;
+}
+
+UiFont ChooseUiFont() {
+    if (RunningUnderWine()) return UiFont{L"MS PGothic", SHIFTJIS_CHARSET};
+    return UiFont{L"Tahoma", DEFAULT_CHARSET};
+}
+
 void SetApplicationTitle(std::string_view sjis) { TitleStorage() = std::string(sjis); }
 std::string ApplicationTitle() { return TitleStorage(); }
 

@@ -21,6 +21,19 @@ std::string ApplicationTitle();
 // call again.
 void InitControls();
 
+// The face every form uses for its 8-point font. Windows: Tahoma, whose
+// missing Japanese glyphs font linking supplies in every control. Wine draws
+// edit controls with the selected font alone (no font linking), so Japanese
+// typed into a Tahoma edit shows as boxes there; under Wine the forms use
+// the Japanese UI face instead, with the Shift-JIS character set so that
+// Wine picks a face that has the glyphs whatever the locale.
+struct UiFont {
+    const wchar_t* name;
+    BYTE charset;
+};
+UiFont ChooseUiFont();
+bool RunningUnderWine();
+
 // Runs the message loop until WM_QUIT; keyboard navigation (Tab, arrows,
 // Enter, Esc) for the form that is active. Returns the exit code.
 int RunMessageLoop();

@@ -77,9 +77,10 @@ bool Form::Create(HWND owner, std::string_view caption, int clientWidth96, int c
 
 void Form::MakeFont(int dpi) {
     HFONT old = font_;
-    font_ = CreateFontW(-MulDiv(kFontPoints, dpi, 72), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+    UiFont face = ChooseUiFont();
+    font_ = CreateFontW(-MulDiv(kFontPoints, dpi, 72), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, face.charset,
                         OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
-                        L"Tahoma");
+                        face.name);
     if (!font_) font_ = old;
     else if (old) DeleteObject(old);
 }

@@ -1,8 +1,9 @@
 #pragma once
-// Test helper: from a second thread, waits for a message box (or any dialog
-// window of class #32770) with a given title, reads what it shows and
-// presses one of its buttons. The thread that opened the box is stuck in the
-// box's own message loop meanwhile, so the test cannot do this itself.
+// Test helper: from a second thread, waits for a message box (or any other
+// window of a given class) with a given title, reads what it shows and
+// presses one of its buttons or closes it. The thread that opened the box is
+// stuck in the box's own message loop meanwhile, so the test cannot do this
+// itself.
 #include <windows.h>
 
 #include <atomic>
@@ -27,11 +28,19 @@ inline std::wstring WindowTextOf(HWND h) {
     return std::wstring(buf, static_cast<size_t>(n > 0 ? n : 0));
 }
 
+// What the watcher does to the window it found.
+inline constexpr int kCloseWindow = -1;  // WM_CLOSE, as the close box does
+inline constexpr int kLeaveAlone = 0;
+
 class BoxWatcher {
 public:
-    // button: the control id to press (IDOK, IDYES...), 0 to press nothing.
-    BoxWatcher(std::wstring title, int button = IDOK, std::chrono::milliseconds timeout = std::chrono::seconds(20))
-        : title_(std::move(title)), button_(button), timeout_(timeout) {
+    // button: the control id to press (IDOK, IDYES...), kCloseWindow or
+    // kLeaveAlone. An empty title matches any window of the class that
+    // belongs to this process.
+    explicit BoxWatcher(std::wstring title, int button = IDOK,
+                        std::chrono::milliseconds timeout = std::chrono::seconds(20),
+                        std::wstring className = L"#32770")
+        : title_(std::move(title)), className_(std::move(className)), button_(button), timeout_(timeout) {
         thread_ = std::thread([this] { Run(); });
     }
     ~BoxWatcher() {
@@ -48,7 +57,7 @@ private:
         auto deadline = std::chrono::steady_clock::now() + timeout_;
         HWND box = nullptr;
         while (!box && std::chrono::steady_clock::now() < deadline) {
-            box = FindWindowW(L"#32770", title_.c_str());
+            box = Find();
             if (!box) Sleep(20);
         }
         if (!box) return;
@@ -71,10 +80,37 @@ private:
                 seen_.buttons.push_back(WindowTextOf(c));
             }
         }
-        if (button_) PostMessageW(box, WM_COMMAND, MAKEWPARAM(button_, BN_CLICKED), 0);
+        if (button_ == kCloseWindow) {
+            PostMessageW(box, WM_CLOSE, 0, 0);
+        } else if (button_ != kLeaveAlone) {
+            HWND control = GetDlgItem(box, button_);
+            PostMessageW(box, WM_COMMAND, MAKEWPARAM(button_, BN_CLICKED), reinterpret_cast<LPARAM>(control));
+        }
+    }
+
+    HWND Find() const {
+        struct Search {
+            const BoxWatcher* self;
+            HWND found;
+        } search{this, nullptr};
+        EnumWindows(
+            [](HWND h, LPARAM p) -> BOOL {
+                auto* s = reinterpret_cast<Search*>(p);
+                DWORD pid = 0;
+                GetWindowThreadProcessId(h, &pid);
+                wchar_t cls[128] = {};
+                GetClassNameW(h, cls, 128);
+                if (pid != GetCurrentProcessId() || !IsWindowVisible(h) || s->self->className_ != cls) return TRUE;
+                if (!s->self->title_.empty() && WindowTextOf(h) != s->self->title_) return TRUE;
+                s->found = h;
+                return FALSE;
+            },
+            reinterpret_cast<LPARAM>(&search));
+        return search.found;
     }
 
     std::wstring title_;
+    std::wstring className_;
     int button_;
     std::chrono::milliseconds timeout_;
     SeenBox seen_;

@@ -456,7 +456,8 @@ TEST_F(UiTest, FormClientSizeIsScaledFromNinetySixDpi) {
     EXPECT_EQ(form.Text(), "size");
     LOGFONTW lf{};
     GetObjectW(form.Font(), sizeof lf, &lf);
-    EXPECT_STREQ(lf.lfFaceName, L"Tahoma");
+    EXPECT_STREQ(lf.lfFaceName, ChooseUiFont().name);
+    if (!RunningUnderWine()) EXPECT_STREQ(lf.lfFaceName, L"Tahoma");
     EXPECT_EQ(lf.lfHeight, -MulDiv(8, form.Dpi(), 72));
 }
 

@@ -1,0 +1,34 @@
+#include "app/application.h"
+
+#include "ui/application.h"
+
+namespace karvelo {
+
+TApplication::TApplication() = default;
+
+TApplication::~TApplication() {
+    // Owned windows go with their owner; take the dialogs down first so that
+    // each object destroys its own window.
+    if (DataForm.Handle()) DestroyWindow(DataForm.Handle());
+    if (BuffForm.Handle()) DestroyWindow(BuffForm.Handle());
+    if (ValForm.Handle()) DestroyWindow(ValForm.Handle());
+    if (CharactorForm.Handle()) DestroyWindow(CharactorForm.Handle());
+}
+
+bool TApplication::CreateForms() {
+    if (!MainForm.Create()) return false;
+    HWND owner = MainForm.Handle();
+    DestEditForm.Create(owner);
+    if (!CharactorForm.Create(owner) || !ValForm.Create(owner) || !BuffForm.Create(owner) ||
+        !DataForm.Create(owner))
+        return false;
+    MainForm.SetDialogs(&DestEditForm, &CharactorForm, &BuffForm);
+    return true;
+}
+
+int TApplication::Run() {
+    MainForm.Show();
+    return ui::RunMessageLoop();
+}
+
+}  // namespace karvelo

@@ -1,0 +1,36 @@
+#pragma once
+// The application object: the six windows, created once at start-up in a
+// fixed order and freed at exit, and the message loop.
+#include "app/main_form.h"
+#include "delivery/dest_edit_form.h"
+#include "editors/buff_form.h"
+#include "editors/charactor_form.h"
+#include "editors/data_form.h"
+#include "editors/val_form.h"
+
+namespace karvelo {
+
+class TApplication {
+public:
+    TApplication();
+    ~TApplication();
+    TApplication(const TApplication&) = delete;
+    TApplication& operator=(const TApplication&) = delete;
+
+    // Creates the main window, then the target dialog, the character
+    // dialog, the variable dialog, the modifier dialog and the variable data
+    // dialog, all hidden. False when a window cannot be created.
+    bool CreateForms();
+    // Shows the main window and runs the message loop until it closes.
+    int Run();
+
+    // Declared in creation order; destroyed in reverse, the main window last.
+    TMainForm MainForm;
+    TDestEditForm DestEditForm;
+    TCharactorForm CharactorForm;
+    TValForm ValForm;
+    TBuffForm BuffForm;
+    TDataForm DataForm;
+};
+
+}  // namespace karvelo

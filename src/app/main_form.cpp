@@ -1,0 +1,445 @@
+#include "app/main_form.h"
+
+#include "app/compose.h"
+#include "app/main_form_layout.h"
+#include "delivery/dest_edit_form.h"
+#include "editors/buff_form.h"
+#include "editors/charactor_form.h"
+#include "ui/callback_guard.h"
+
+namespace karvelo {
+
+using ui::Rect;
+
+namespace {
+// Control ids in tab order. Menu items get their own ids (ui::Menu).
+enum ControlId : int {
+    idListView1 = 100,
+    idSplitter1,
+    idHPLA, idHPDSE, idHPLB, idMHPDSE, idMPLA, idMPDSE, idMPLB, idMMPDSE,
+    idFPLA, idFPDSE, idFPLB, idMFPDSE, idFMPLA, idFMPDSE, idFMPLB, idMFMPDSE,
+    idListBox1,
+    idSplitter2,
+    idMemo1, idButton1, idCheckBox1, idFateDSE, idCheckBox2, idButton2,
+    idCheckBox3, idB1DSE, idLabel9, idB1BDSE, idEdit1,
+    idCheckBox4, idB2DSE, idLabel10, idB2BDSE, idEdit2,
+    idCheckBox5, idB3DSE, idLabel11, idB3BDSE, idEdit3,
+    idListView2,
+};
+
+// Column widths at 96 DPI.
+constexpr int kNameColumn = 100;
+constexpr int kParamColumn = 50;
+constexpr int kEffectColumn = 70;
+constexpr int kLeftColumn = 36;
+
+constexpr std::int64_t kResourceLimit = 9999;
+
+void Place(HWND h, const Rect& r) {
+    if (h) SetWindowPos(h, nullptr, r.left, r.top, r.Width(), r.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void ShowHwnd(HWND h, bool visible) {
+    if (!h) return;
+    bool now = GetWindowLongW(h, GWL_STYLE) & WS_VISIBLE;
+    if (now != visible) ShowWindow(h, visible ? SW_SHOWNA : SW_HIDE);
+}
+}  // namespace
+
+TMainForm::TMainForm() = default;
+
+TMainForm::~TMainForm() {
+    // Take the window down while the controls and the model still exist:
+    // destroying the list views raises notifications that reach handlers.
+    if (Handle()) DestroyWindow(Handle());
+}
+
+void TMainForm::BuildMenus() {
+    F1 = &MainMenu1.AddSubmenu("ファイル(&F)");
+    S1 = &F1->Submenu()->AddItem("プロセスの設定(&S)", [this] { S1Click(); });
+    C1 = &F1->Submenu()->AddItem("キャラクターの設定(&C)", [this] { C1Click(); });
+    N1 = &F1->Submenu()->AddItem("-");
+    N2 = &F1->Submenu()->AddItem("終了(&E)", [this] { N2Click(); });
+
+    M1 = &MainMenu1.AddSubmenu("モード(&M)");
+    PLP1 = &M1->Submenu()->AddItem("PL用 １キャラ管理モード(&P)", [this] { PLP1Click(*PLP1); });
+    GMG1 = &M1->Submenu()->AddItem("GM用 複数キャラ管理モード(&G)", [this] { PLP1Click(*GMG1); });
+    PLP1->SetRadioItem(1);
+    GMG1->SetRadioItem(1);
+    PLP1->SetChecked(true);
+
+    B1 = &MainMenu1.AddSubmenu("追加効果(&B)");
+    N3 = &B1->Submenu()->AddItem("ラウンド進行(&N)");
+    C2 = &B1->Submenu()->AddItem("カウンタのリセット(&C)");
+    N4 = &B1->Submenu()->AddItem("-");
+    R1 = &B1->Submenu()->AddItem("追加効果のリセット(&R)");
+
+    A1 = &PopupMenu1.AddItem("編集(&E)");
+    D1 = &PopupMenu1.AddItem("削除(&D)");
+    D2 = &PopupMenu2.AddItem("削除(&D)");
+}
+
+bool TMainForm::Create() {
+    BuildMenus();
+    if (!ui::Form::Create(nullptr, "Karvelo : プロセス設定なし", mainform::kClientWidth, mainform::kClientHeight,
+                          ui::FormStyle::Sizeable, &MainMenu1))
+        return false;
+    SetMainWindow(true);
+    gmListWidth_ = Scale(mainform::kGmListWidth);
+    bottomHeight_ = Scale(mainform::kBottomHeight);
+    if (!CreateControls()) return false;
+    FormCreate();
+    Relayout();
+    return true;
+}
+
+bool TMainForm::CreateControls() {
+    HWND h = Handle();
+    HFONT font = Font();
+    const Rect none{};
+    bool ok = true;
+
+    ok &= ListView1.Create(h, idListView1, none, {.rowSelect = true, .showSelectionAlways = true});
+    ListView1.SetVisible(false);
+    ok &= Splitter1.Create(h, idSplitter1, none, ui::Splitter::Orientation::Vertical);
+    Splitter1.SetVisible(false);
+
+    auto spin = [&](TDialSpinEdit& e, int id, std::int64_t min, std::int64_t max) {
+        e.SetMinValue(min);
+        e.SetMaxValue(max);
+        bool created = e.Create(h, id, 0, 0, Scale(mainform::kResourceEditWidth), Scale(mainform::kSpinEditHeight));
+        if (created) SendMessageW(e.Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+        return created;
+    };
+    auto label = [&](ui::Label& l, int id, const char* caption, ui::TextAlign align = ui::TextAlign::Left) {
+        return l.Create(h, id, none, caption, align, true);
+    };
+    ok &= label(HPLA, idHPLA, "HP");
+    ok &= spin(HPDSE, idHPDSE, -kResourceLimit, kResourceLimit);
+    ok &= label(HPLB, idHPLB, "/", ui::TextAlign::Center);
+    ok &= spin(MHPDSE, idMHPDSE, 0, kResourceLimit);
+    ok &= label(MPLA, idMPLA, "MP");
+    ok &= spin(MPDSE, idMPDSE, 0, 0);
+    ok &= label(MPLB, idMPLB, "/", ui::TextAlign::Center);
+    ok &= spin(MMPDSE, idMMPDSE, 0, kResourceLimit);
+    ok &= label(FPLA, idFPLA, "FP");
+    ok &= spin(FPDSE, idFPDSE, 0, 0);
+    ok &= label(FPLB, idFPLB, "/", ui::TextAlign::Center);
+    ok &= spin(MFPDSE, idMFPDSE, 0, kResourceLimit);
+    ok &= label(FMPLA, idFMPLA, "FMP");
+    ok &= spin(FMPDSE, idFMPDSE, 0, 0);
+    ok &= label(FMPLB, idFMPLB, "/", ui::TextAlign::Center);
+    ok &= spin(MFMPDSE, idMFMPDSE, 0, kResourceLimit);
+
+    ok &= ListBox1.Create(h, idListBox1, none);
+    ok &= Splitter2.Create(h, idSplitter2, none, ui::Splitter::Orientation::Horizontal);
+
+    ok &= Memo1.Create(h, idMemo1, none, "", {.multiLine = true, .wantReturn = false});
+    ok &= Button1.Create(h, idButton1, none, "貼りつけ");
+    ok &= CheckBox1.Create(h, idCheckBox1, none, "フェイト");
+    ok &= spin(FateDSE, idFateDSE, 0, 999);
+    ok &= CheckBox2.Create(h, idCheckBox2, none, "入れ替え");
+    ok &= Button2.Create(h, idButton2, none, "直接発言");
+
+    auto bonus = [&](TDialSpinEdit& e, int id) {
+        e.SetShowSign(true);
+        e.SetZeroSign("+0");
+        return spin(e, id, -99, 99);
+    };
+    ok &= CheckBox3.Create(h, idCheckBox3, none, "修正１");
+    ok &= spin(B1DSE, idB1DSE, 0, 0);
+    ok &= label(Label9, idLabel9, "d", ui::TextAlign::Center);
+    ok &= bonus(B1BDSE, idB1BDSE);
+    ok &= Edit1.Create(h, idEdit1, none, "");
+    ok &= CheckBox4.Create(h, idCheckBox4, none, "修正２");
+    ok &= spin(B2DSE, idB2DSE, 0, 0);
+    ok &= label(Label10, idLabel10, "d", ui::TextAlign::Center);
+    ok &= bonus(B2BDSE, idB2BDSE);
+    ok &= Edit2.Create(h, idEdit2, none, "");
+    ok &= CheckBox5.Create(h, idCheckBox5, none, "修正３");
+    ok &= spin(B3DSE, idB3DSE, 0, 0);
+    ok &= label(Label11, idLabel11, "d", ui::TextAlign::Center);
+    ok &= bonus(B3BDSE, idB3BDSE);
+    ok &= Edit3.Create(h, idEdit3, none, "限界突破");
+
+    ok &= ListView2.Create(h, idListView2, none, {.checkBoxes = true, .rowSelect = true, .showSelectionAlways = false});
+    if (!ok) return false;
+
+    ListView1.AddColumn("名前", Scale(kNameColumn));
+    ListView1.AddColumn("HP", Scale(kParamColumn), ui::TextAlign::Center);
+    ListView1.AddColumn("MP", Scale(kParamColumn), ui::TextAlign::Center);
+    ListView1.SetPopupMenu(&PopupMenu2);
+    ListView1.onItemSelected = [this](int row, bool selected) { ListView1SelectItem(row, selected); };
+
+    ListView2.AddColumn("修正名(現在:1ターン目)", 0);
+    ListView2.AddColumn("修正値", Scale(kEffectColumn), ui::TextAlign::Center);
+    ListView2.AddColumn("残り", Scale(kLeftColumn), ui::TextAlign::Right);
+    ListView2.SetPopupMenu(&PopupMenu1);
+
+    Splitter1.onMoved = [this](int x) {
+        mainform::Input in{ClientRect().Width(), ClientRect().Height(), Dpi()};
+        gmListWidth_ = mainform::GmListWidthForSplitter(in, x);
+        Relayout();
+    };
+    Splitter2.onMoved = [this](int y) {
+        mainform::Input in{ClientRect().Width(), ClientRect().Height(), Dpi()};
+        bottomHeight_ = mainform::BottomHeightForSplitter(in, y);
+        Relayout();
+    };
+    return true;
+}
+
+void TMainForm::SetDialogs(TDestEditForm* destEditForm, TCharactorForm* charactorForm, TBuffForm* buffForm) {
+    FDestEditForm = destEditForm;
+    FCharactorForm = charactorForm;
+    FBuffForm = buffForm;
+}
+
+// ---------------------------------------------------------------- layout
+
+void TMainForm::Relayout() {
+    if (!Handle() || !ListView2.Handle()) return;
+    Rect client = ClientRect();
+    mainform::Input in;
+    in.clientWidth = client.Width();
+    in.clientHeight = client.Height();
+    in.dpi = Dpi();
+    in.gmListVisible = gmListVisible_;
+    in.gmListWidth = gmListWidth_;
+    in.bottomHeight = bottomHeight_;
+    in.slashWidth = HPLB.MeasureText("/").cx;
+    mainform::Layout L = mainform::Compute(in);
+
+    ListView1.SetBounds(L.listView1);
+    Splitter1.SetBounds(L.splitter1);
+    HWND grid[16] = {HPLA.Handle(),  HPDSE.Handle(),  HPLB.Handle(),  MHPDSE.Handle(),
+                     MPLA.Handle(),  MPDSE.Handle(),  MPLB.Handle(),  MMPDSE.Handle(),
+                     FPLA.Handle(),  FPDSE.Handle(),  FPLB.Handle(),  MFPDSE.Handle(),
+                     FMPLA.Handle(), FMPDSE.Handle(), FMPLB.Handle(), MFMPDSE.Handle()};
+    for (size_t i = 0; i < 16; ++i) Place(grid[i], L.grid[i]);
+    ListBox1.SetBounds(L.listBox1);
+    Splitter2.SetBounds(L.splitter2);
+    Memo1.SetBounds(L.memo1);
+    Button1.SetBounds(L.button1);
+    CheckBox1.SetBounds(L.checkBox1);
+    Place(FateDSE.Handle(), L.fateDSE);
+    CheckBox2.SetBounds(L.checkBox2);
+    Button2.SetBounds(L.button2);
+    ui::CheckBox* checks[3] = {&CheckBox3, &CheckBox4, &CheckBox5};
+    TDialSpinEdit* dice[3] = {&B1DSE, &B2DSE, &B3DSE};
+    ui::Label* letters[3] = {&Label9, &Label10, &Label11};
+    TDialSpinEdit* bonuses[3] = {&B1BDSE, &B2BDSE, &B3BDSE};
+    ui::Edit* notes[3] = {&Edit1, &Edit2, &Edit3};
+    for (size_t k = 0; k < 3; ++k) {
+        checks[k]->SetBounds(L.modifiers[k].check);
+        Place(dice[k]->Handle(), L.modifiers[k].dice);
+        letters[k]->SetBounds(L.modifiers[k].letters);
+        Place(bonuses[k]->Handle(), L.modifiers[k].bonus);
+        notes[k]->SetBounds(L.modifiers[k].note);
+    }
+    ListView2.SetBounds(L.listView2);
+    // The name column fills what the two fixed columns leave.
+    RECT lc;
+    GetClientRect(ListView2.Handle(), &lc);
+    ListView2.SetColumnWidth(0, std::max(0, static_cast<int>(lc.right) - ListView2.ColumnWidth(1) - ListView2.ColumnWidth(2)));
+}
+
+void TMainForm::SetColumnWidths() {
+    ListView1.SetColumnWidth(0, Scale(kNameColumn));
+    ListView1.SetColumnWidth(1, Scale(kParamColumn));
+    ListView1.SetColumnWidth(2, Scale(kParamColumn));
+    ListView2.SetColumnWidth(1, Scale(kEffectColumn));
+    ListView2.SetColumnWidth(2, Scale(kLeftColumn));
+}
+
+void TMainForm::OnResize(int, int) { Relayout(); }
+
+void TMainForm::OnDpiChanged(int oldDpi, int newDpi) {
+    gmListWidth_ = ui::RescaleDpi(gmListWidth_, oldDpi, newDpi);
+    bottomHeight_ = ui::RescaleDpi(bottomHeight_, oldDpi, newDpi);
+    SetColumnWidths();
+    Relayout();
+}
+
+void TMainForm::ChangeWidth(int delta) {
+    HWND h = Handle();
+    if (!h || delta == 0) return;
+    if (IsZoomed(h) || IsIconic(h)) {
+        Relayout();
+        return;
+    }
+    Rect client = ClientRect();
+    SetClientSize(std::max(0, client.Width() + delta), client.Height());
+    Relayout();
+}
+
+LRESULT TMainForm::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_DESTROY && !destroyed_) {
+        destroyed_ = true;
+        FormDestroy();
+    }
+    return ui::Form::HandleMessage(msg, wParam, lParam);
+}
+
+// ---------------------------------------------------------------- handlers
+
+void TMainForm::FormCreate() {
+    FCharactors = std::make_unique<TTRPGCharactorDataList>();
+    FCurrent = -1;
+    UpdateRoundCaption();
+}
+
+void TMainForm::FormDestroy() {
+    // No handler may reach the characters while they go.
+    ListView1.onItemSelected = nullptr;
+    ListView2.onItemChecked = nullptr;
+    FCharactors.reset();
+    FCurrent = -1;
+}
+
+void TMainForm::N2Click() { Close(); }
+
+void TMainForm::S1Click() {
+    if (!FDestEditForm) return;
+    FDestEditForm->Execute();
+    SetText("Karvelo : " + FDestEditForm->DestName());
+}
+
+void TMainForm::C1Click() {
+    if (!FCharactorForm || !FCharactors) return;
+    FCharactorForm->OnAddCharactor = [this] { AddCharactor(); };
+    if (!FCharactorForm->Execute(GMG1->Checked())) return;
+    if (ListView1.SelectedIndex() < 0) {
+        AddCharactor();
+        FCurrent = 0;
+        ListView1.SetSelected(0, true);
+    } else {
+        TDecodedTRPGCharactorData* current = FCharactors->Items(FCurrent);
+        if (!current) return;
+        current->Assign(&FCharactorForm->Data());
+    }
+    SelectCharactor(FCurrent);
+}
+
+void TMainForm::AddCharactor() {
+    if (!FCharactorForm || !FCharactors) return;
+    TDecodedTRPGCharactorData* c = FCharactors->Add();
+    try {
+        c->Assign(&FCharactorForm->Data());
+    } catch (...) {
+        // Keep row i and character i together: no row, no character.
+        FCharactors->Delete(FCharactors->Count() - 1);
+        throw;
+    }
+    int row = ListView1.AddRow("");
+    UpdateCharactorItem(row);
+}
+
+void TMainForm::SelectCharactor(int index) {
+    if (!FCharactors) return;
+    TDecodedTRPGCharactorData* c = FCharactors->Items(index);
+    if (!c) return;
+    ListView2.BeginUpdate();
+    {
+        // Filling the rows' check boxes must not come back as the user's ticks.
+        ui::DetachGuard guard(ListView2.onItemChecked);
+        FCurrent = index;
+        HPLA.SetText(c->HP_Name());
+        MPLA.SetText(c->MP_Name());
+        FPLA.SetText(c->FP_Name());
+        FMPLA.SetText(c->FMP_Name());
+        ShowParam(c->HP_Type(), HPDSE, MHPDSE, HPLA, HPLB, c->HP_Now(), c->HP_Max());
+        ShowParam(c->MP_Type(), MPDSE, MMPDSE, MPLA, MPLB, c->MP_Now(), c->MP_Max());
+        ShowParam(c->FP_Type(), FPDSE, MFPDSE, FPLA, FPLB, c->FP_Now(), c->FP_Max());
+        ShowParam(c->FMP_Type(), FMPDSE, MFMPDSE, FMPLA, FMPLB, c->FMP_Now(), c->FMP_Max());
+
+        // The change handlers of the edits may have replaced the list.
+        c = FCharactors ? FCharactors->Items(index) : nullptr;
+        ListBox1.BeginUpdate();
+        ListBox1.Clear();
+        if (c) {
+            for (int i = 0; i < c->Message().Count(); ++i) ListBox1.Add(c->Message().Items(i)->Text());
+        }
+        ListBox1.EndUpdate();
+
+        ListView2.Clear();
+        if (c) {
+            for (int i = 0; i < c->Buffs().Count(); ++i) UpdateBuffItem(ListView2.AddRow(""));
+        }
+    }
+    ListView2.EndUpdate();
+}
+
+void TMainForm::ShowParam(TTRPGParamCodes type, TDialSpinEdit& nowEdit, TDialSpinEdit& maxEdit,
+                          ui::Label& nameLabel, ui::Label& slashLabel, std::int32_t now, std::int32_t max) {
+    ShowHwnd(nowEdit.Handle(), type != tpcNone);
+    nameLabel.SetVisible(type != tpcNone);
+    ShowHwnd(maxEdit.Handle(), type == tpcNowMax);
+    slashLabel.SetVisible(type == tpcNowMax);
+    nowEdit.SetValue(now);
+    maxEdit.SetValue(max);
+}
+
+std::string TMainForm::ParamText(TTRPGParamCodes type, std::int32_t now, std::int32_t max) {
+    switch (type) {
+        case tpcNowMax:
+            return std::to_string(now) + "/" + std::to_string(max);
+        case tpcNow:
+            return std::to_string(now);
+        default:
+            return {};
+    }
+}
+
+void TMainForm::UpdateCharactorItem(int row) {
+    if (!FCharactors) return;
+    const TDecodedTRPGCharactorData* c = FCharactors->Items(row);
+    if (!c) return;
+    ListView1.SetCell(row, 0, c->Name());
+    ListView1.ClearSubItems(row);
+    ListView1.SetCell(row, 1, ParamText(c->HP_Type(), c->HP_Now(), c->HP_Max()));
+    ListView1.SetCell(row, 2, ParamText(c->MP_Type(), c->MP_Now(), c->MP_Max()));
+}
+
+void TMainForm::UpdateBuffItem(int row) {
+    if (FCurrent < 0 || !FCharactors) return;
+    const TDecodedTRPGCharactorData* c = FCharactors->Items(FCurrent);
+    const TTRPGBuff* b = c ? c->Buffs().Items(row) : nullptr;
+    if (!b) return;
+    ListView2.SetCell(row, 0, b->Name());
+    ListView2.ClearSubItems(row);
+    std::string firstTag = b->Tags().Empty() ? std::string() : b->Tags()[0];
+    ListView2.SetCell(row, 1, firstTag + DicePairText(b->EffectDices(), b->EffectVal(), "d"));
+    ListView2.SetCell(row, 2, b->Left() > 0 ? std::to_string(b->Left()) + "R" : std::string("永久"));
+    ListView2.SetChecked(row, b->Checked());
+}
+
+void TMainForm::PLP1Click(ui::MenuItem& sender) {
+    const int change = mainform::ModeWidthChange(gmListWidth_, Dpi());
+    bool mustNotShrink = false;
+    int widen = 0;
+    if (&sender == PLP1) {
+        if (PLP1->Checked()) mustNotShrink = true;
+        PLP1->SetChecked(true);
+    }
+    if (&sender == GMG1) {
+        if (!GMG1->Checked()) widen = change;
+        GMG1->SetChecked(true);
+    }
+    gmListVisible_ = GMG1->Checked();
+    Splitter1.SetVisible(gmListVisible_);
+    ListView1.SetVisible(gmListVisible_);
+    if (widen) ChangeWidth(widen);
+    if (&sender == PLP1 && !mustNotShrink) ChangeWidth(-change);
+    Relayout();
+}
+
+void TMainForm::ListView1SelectItem(int row, bool selected) {
+    if (selected) SelectCharactor(row);
+}
+
+void TMainForm::UpdateRoundCaption() {
+    ListView2.SetColumnCaption(0, "修正名(現在:" + std::to_string(FRound + 1) + "ターン目)");
+}
+
+}  // namespace karvelo

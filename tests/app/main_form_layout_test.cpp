@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/main_form_layout.h"
+#include "app/settings_folder.h"
+
+namespace karvelo {
+namespace {
+
+using ui::Rect;
+
+mainform::Input StartInput(int dpi = 96) {
+    mainform::Input in;
+    in.dpi = dpi;
+    in.clientWidth = ui::ScaleDpi(mainform::kClientWidth, dpi);
+    in.clientHeight = ui::ScaleDpi(mainform::kClientHeight, dpi);
+    in.gmListWidth = ui::ScaleDpi(mainform::kGmListWidth, dpi);
+    in.bottomHeight = ui::ScaleDpi(mainform::kBottomHeight, dpi);
+    in.slashWidth = 4;
+    return in;
+}
+
+bool Inside(const Rect& inner, const Rect& outer) {
+    return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+           inner.bottom <= outer.bottom;
+}
+
+TEST(MainFormLayout, StartLayoutInPlMode) {
+    auto L = mainform::Compute(StartInput());
+    EXPECT_EQ(L.panel6, (Rect{0, 0, 538, 491}));
+    // Top strip 49, bottom area 215, splitter 3: the macro list keeps 224.
+    EXPECT_EQ(L.listBox1, (Rect{0, 49, 538, 273}));
+    EXPECT_EQ(L.splitter2, (Rect{0, 273, 538, 276}));
+    EXPECT_EQ(L.panel5, (Rect{0, 276, 538, 491}));
+    EXPECT_EQ(L.button1, Rect::FromSize(470, 279, 65, 41));
+    EXPECT_EQ(L.memo1.top, L.button1.top);
+    EXPECT_EQ(L.memo1.Height(), 41);
+    EXPECT_LT(L.memo1.right, L.button1.left);
+    EXPECT_EQ(L.button2.Width(), 65);
+    EXPECT_EQ(L.button2.Height(), 21);
+    EXPECT_EQ(L.button2.right, L.button1.right);
+    EXPECT_LT(L.checkBox2.right, L.button2.left);
+    EXPECT_EQ(L.listView2, (Rect{0, 417, 538, 491}));  // 74 high at the bottom
+    for (const auto& row : L.modifiers) {
+        EXPECT_LT(row.check.right, row.dice.left);
+        EXPECT_LT(row.dice.right, row.letters.left);
+        EXPECT_LT(row.letters.right, row.bonus.left);
+        EXPECT_LT(row.bonus.right, row.note.left);
+        EXPECT_EQ(row.note.right, 535) << "the notes stretch to the right margin";
+        EXPECT_LE(row.dice.bottom, L.listView2.top);
+    }
+    // The modifier rows stack without overlapping.
+    EXPECT_LE(L.fateDSE.bottom, L.modifiers[0].dice.top);
+    EXPECT_LE(L.modifiers[0].dice.bottom, L.modifiers[1].dice.top);
+    EXPECT_LE(L.modifiers[1].dice.bottom, L.modifiers[2].dice.top);
+}
+
+TEST(MainFormLayout, ResourceStripIsATwoByEightGrid) {
+    auto L = mainform::Compute(StartInput());
+    Rect strip{0, 0, 538, 49};
+    for (size_t i = 0; i < 16; ++i) EXPECT_TRUE(Inside(L.grid[i], strip)) << i;
+    // Row 1 above row 2, columns left to right.
+    for (size_t i = 0; i < 8; ++i) {
+        EXPECT_LE(L.grid[i].bottom, L.grid[i + 8].top + 2) << i;
+        EXPECT_EQ(L.grid[i].left, L.grid[i + 8].left) << i;
+        if (i > 0) {
+            EXPECT_LE(L.grid[i - 1].right, L.grid[i].left) << i;
+        }
+    }
+    // The name columns (1 and 5) share the free width half and half.
+    int nameCol1 = L.grid[1].left - L.grid[0].left;
+    int nameCol5 = L.grid[5].left - L.grid[4].left;
+    EXPECT_NEAR(nameCol1, nameCol5, 1);
+    EXPECT_EQ(L.grid[1].Width(), mainform::kResourceEditWidth);
+}
+
+TEST(MainFormLayout, GmModeAddsTheListAndSplitterAtTheLeft) {
+    auto in = StartInput();
+    in.gmListVisible = true;
+    in.clientWidth += 220;
+    auto L = mainform::Compute(in);
+    EXPECT_EQ(L.listView1, (Rect{0, 0, 217, 491}));
+    EXPECT_EQ(L.splitter1, (Rect{217, 0, 220, 491}));
+    EXPECT_EQ(L.panel6, (Rect{220, 0, 758, 491}));
+    // The right-hand part is laid out exactly as in PL mode, shifted.
+    auto pl = mainform::Compute(StartInput());
+    EXPECT_EQ(L.button1.left - 220, pl.button1.left);
+    EXPECT_EQ(L.listView2.Width(), pl.listView2.Width());
+    EXPECT_EQ(L.grid[5].left - 220, pl.grid[5].left);
+    EXPECT_EQ(mainform::ModeWidthChange(217, 96), 220);
+}
+
+TEST(MainFormLayout, ScalesWithDpi) {
+    auto L = mainform::Compute(StartInput(144));
+    EXPECT_EQ(L.panel5.Height(), 323);     // 215 * 1.5 rounded
+    EXPECT_EQ(L.listView2.Height(), 111);  // 74 * 1.5
+    EXPECT_EQ(L.button1.Width(), 98);      // 65 * 1.5 rounded
+    EXPECT_EQ(L.button1.Height(), 62);
+    EXPECT_EQ(L.listBox1.top, 74);         // 49 * 1.5 rounded
+    EXPECT_EQ(mainform::ModeWidthChange(ui::ScaleDpi(217, 144), 144), 326 + 5);
+}
+
+TEST(MainFormLayout, TinyWindowsGiveNoNegativeSizes) {
+    for (int w : {0, 10, 100}) {
+        for (int h : {0, 30, 120}) {
+            auto in = StartInput();
+            in.clientWidth = w;
+            in.clientHeight = h;
+            in.gmListVisible = (w == 100);
+            auto L = mainform::Compute(in);
+            std::vector<Rect> all = {L.listView1, L.splitter1, L.panel6, L.listBox1, L.splitter2, L.panel5,
+                                     L.memo1,     L.button1,   L.listView2};
+            for (const auto& r : L.grid) all.push_back(r);
+            for (const auto& r : L.modifiers) all.insert(all.end(), {r.check, r.dice, r.letters, r.bonus, r.note});
+            for (const auto& r : all) {
+                EXPECT_GE(r.Width(), 0) << w << "x" << h;
+                EXPECT_GE(r.Height(), 0) << w << "x" << h;
+            }
+        }
+    }
+}
+
+TEST(MainFormLayout, SplittersKeepBothSidesAtLeastThirty) {
+    auto in = StartInput();
+    struct Case {
+        int pos, width;
+    } gm[] = {{100, 100}, {5, 30}, {600, 505}};  // 538 - 3 - 30
+    for (const auto& c : gm) EXPECT_EQ(mainform::GmListWidthForSplitter(in, c.pos), c.width) << c.pos;
+    struct BottomCase {
+        int y, height;
+    } bottom[] = {{273, 215}, {173, 315}, {40, 409}, {480, 30}};  // 491-49-3-30 = 409 at most
+    for (const auto& c : bottom) EXPECT_EQ(mainform::BottomHeightForSplitter(in, c.y), c.height) << c.y;
+}
+
+TEST(SettingsFolder, BesideTheExecutable) {
+    EXPECT_EQ(SettingsFolderOf(L"C:\\Games\\Karvelo\\karvelo.exe"), L"C:\\Games\\Karvelo\\Settings\\");
+    EXPECT_EQ(SettingsFolderOf(L"Z:/tmp/k/karvelo.exe"), L"Z:/tmp/k/Settings\\");
+    EXPECT_EQ(SettingsFolderOf(L"karvelo.exe"), L"Settings\\");
+    EXPECT_EQ(FolderOf(L"C:\\a\\b"), L"C:\\a\\");
+}
+
+TEST(SettingsFolder, ChainCreatesParentsFirstAndSkipsTheRoot) {
+    struct Case {
+        std::wstring folder;
+        std::vector<std::wstring> chain;
+    } cases[] = {
+        {L"C:\\a\\b\\Settings\\", {L"C:\\a\\", L"C:\\a\\b\\", L"C:\\a\\b\\Settings\\"}},
+        {L"C:\\Settings", {L"C:\\Settings"}},
+        {L"\\\\server\\share\\x\\Settings\\", {L"\\\\server\\share\\x\\", L"\\\\server\\share\\x\\Settings\\"}},
+        {L"\\\\?\\C:\\long\\Settings\\", {L"\\\\?\\C:\\long\\", L"\\\\?\\C:\\long\\Settings\\"}},
+        {L"\\\\?\\UNC\\srv\\sh\\d\\", {L"\\\\?\\UNC\\srv\\sh\\d\\"}},
+        {L"C:\\a\\\\b\\", {L"C:\\a\\", L"C:\\a\\\\b\\"}},
+        {L"C:\\", {}},
+        {L"", {}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(FolderChain(c.folder), c.chain) << std::string(c.folder.begin(), c.folder.end());
+}
+
+}  // namespace
+}  // namespace karvelo

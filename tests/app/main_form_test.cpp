@@ -1,0 +1,475 @@
+// The main window under Wine: what a user sees at start, the mode switch,
+// the resource strip, the GM list and the modifier list, and the menu
+// commands that call the dialogs.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../ui/box_watcher.h"
+#include "app/main_form.h"
+#include "delivery/desktop.h"
+#include "delivery/dest_edit_form.h"
+#include "editors/buff_form.h"
+#include "editors/charactor_form.h"
+#include "text/codepage.h"
+#include "ui/application.h"
+
+namespace karvelo {
+namespace {
+
+using karvelo::testing::BoxWatcher;
+using karvelo::testing::kCloseWindow;
+using karvelo::testing::WindowTextOf;
+
+std::wstring W(const std::string& sjis) { return text::SjisToWide(sjis); }
+
+std::wstring MenuString(HMENU menu, UINT item, UINT flags) {
+    wchar_t buf[256] = {};
+    GetMenuStringW(menu, item, buf, 256, flags);
+    return buf;
+}
+
+MENUITEMINFOW MenuInfo(HMENU menu, UINT id) {
+    MENUITEMINFOW mii{sizeof mii};
+    mii.fMask = MIIM_FTYPE | MIIM_STATE;
+    GetMenuItemInfoW(menu, id, FALSE, &mii);
+    return mii;
+}
+
+std::wstring HeaderText(HWND listView, int column) {
+    wchar_t buf[256] = {};
+    LVCOLUMNW col{};
+    col.mask = LVCF_TEXT;
+    col.pszText = buf;
+    col.cchTextMax = 256;
+    SendMessageW(listView, LVM_GETCOLUMNW, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&col));
+    return buf;
+}
+
+std::wstring CellText(HWND listView, int row, int column) {
+    wchar_t buf[256] = {};
+    LVITEMW item{};
+    item.iSubItem = column;
+    item.pszText = buf;
+    item.cchTextMax = 256;
+    SendMessageW(listView, LVM_GETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+    return buf;
+}
+
+bool StyleVisible(HWND h) { return GetWindowLongW(h, GWL_STYLE) & WS_VISIBLE; }
+
+SIZE WindowSize(HWND h) {
+    RECT r;
+    GetWindowRect(h, &r);
+    return SIZE{r.right - r.left, r.bottom - r.top};
+}
+
+// One IRC client on a pretend desktop: TakIRC, whose input control is the
+// next sibling of the third first-child down from its top-level window.
+class OneTakIrcDesktop : public delivery::Desktop {
+public:
+    std::vector<delivery::WindowHandle> TopLevelWindows() override { return {1}; }
+    std::string ExeBaseName(delivery::WindowHandle w) override { return w == 1 ? "TakIRC.exe" : ""; }
+    delivery::WindowHandle FirstChild(delivery::WindowHandle w) override { return w >= 1 && w <= 3 ? w + 1 : 0; }
+    delivery::WindowHandle NextSibling(delivery::WindowHandle w) override { return w == 4 ? 5 : 0; }
+    bool WindowExists(delivery::WindowHandle w) override { return w >= 1 && w <= 5; }
+    std::string WindowTitle(delivery::WindowHandle w) override { return w == 1 ? "#trpg" : ""; }
+    void BringToFront(delivery::WindowHandle) override {}
+    std::string ControlText(delivery::WindowHandle, std::size_t) override { return {}; }
+    void SetControlText(delivery::WindowHandle, const std::string&) override {}
+    void KeyEvent(std::uint8_t, bool) override {}
+    void SetClipboardText(const std::string&) override {}
+};
+
+// A desktop with no IRC client at all.
+class EmptyDesktop : public OneTakIrcDesktop {
+public:
+    std::vector<delivery::WindowHandle> TopLevelWindows() override { return {}; }
+};
+
+// The main window ends the message loop when it is destroyed: the WM_QUIT a
+// finished test leaves behind must not end the modal runs of the next one.
+void DropQuitMessages() {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+    }
+}
+
+class MainFormTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        DropQuitMessages();
+        ui::SetApplicationTitle("Karvelo");
+        ASSERT_TRUE(form.Create());
+        ASSERT_TRUE(charactorForm.Create(form.Handle()));
+        ASSERT_TRUE(buffForm.Create(form.Handle()));
+        form.SetDialogs(nullptr, &charactorForm, &buffForm);
+    }
+    void Choose(ui::MenuItem* item) { SendMessageW(form.Handle(), WM_COMMAND, item->Id(), 0); }
+    int ClientWidth() const { return form.ClientRect().Width(); }
+
+    // A stored character as the character dialog would hand it over.
+    void FillDialogData(const std::string& name, TTRPGParamCodes hpType = tpcNowMax, TTRPGParamCodes fpType = tpcNowMax) {
+        TTRPGCharactorData& d = charactorForm.Data();
+        d.SetName(name);
+        d.SetHP_Name("体力");
+        d.SetMP_Name("MP");
+        d.SetFP_Name("FP");
+        d.SetFMP_Name("FMP");
+        d.SetHP_Type(hpType);
+        d.SetHP_Now(25);
+        d.SetHP_Max(30);
+        d.SetMP_Type(tpcNow);
+        d.SetMP_Now(10);
+        d.SetMP_Max(12);
+        d.SetFP_Type(fpType);
+        d.SetFP_Now(3);
+        d.SetFP_Max(5);
+        d.SetFMP_Type(tpcNone);
+        d.Values().Clear();
+        d.Values().Add("命中 = 2");
+        d.Message().Clear();
+        d.Message().Add("2d6+{命中} 攻撃");
+        d.Message().Add("3B6 射撃");
+    }
+
+    TMainForm form;
+    TCharactorForm charactorForm;
+    TBuffForm buffForm;
+};
+
+TEST_F(MainFormTest, StartStateAsTheUserSeesIt) {
+    form.Show();
+    HWND h = form.Handle();
+    EXPECT_EQ(WindowTextOf(h), L"Karvelo : プロセス設定なし");
+    EXPECT_EQ(form.ClientRect().Width(), form.Scale(538));
+    EXPECT_EQ(form.ClientRect().Height(), form.Scale(491));
+
+    HMENU bar = GetMenu(h);
+    ASSERT_NE(bar, nullptr);
+    ASSERT_EQ(GetMenuItemCount(bar), 3);
+    EXPECT_EQ(MenuString(bar, 0, MF_BYPOSITION), L"ファイル(&F)");
+    EXPECT_EQ(MenuString(bar, 1, MF_BYPOSITION), L"モード(&M)");
+    EXPECT_EQ(MenuString(bar, 2, MF_BYPOSITION), L"追加効果(&B)");
+    struct Expected {
+        int menu;
+        std::vector<std::wstring> items;  // "-" is a separator
+    } menus[] = {
+        {0, {L"プロセスの設定(&S)", L"キャラクターの設定(&C)", L"-", L"終了(&E)"}},
+        {1, {L"PL用 １キャラ管理モード(&P)", L"GM用 複数キャラ管理モード(&G)"}},
+        {2, {L"ラウンド進行(&N)", L"カウンタのリセット(&C)", L"-", L"追加効果のリセット(&R)"}},
+    };
+    for (const auto& m : menus) {
+        HMENU sub = GetSubMenu(bar, m.menu);
+        ASSERT_EQ(GetMenuItemCount(sub), static_cast<int>(m.items.size()));
+        for (size_t i = 0; i < m.items.size(); ++i) {
+            if (m.items[i] == L"-") {
+                EXPECT_TRUE(GetMenuState(sub, static_cast<UINT>(i), MF_BYPOSITION) & MF_SEPARATOR) << m.menu << i;
+            } else {  // NOLINT
+                EXPECT_EQ(MenuString(sub, static_cast<UINT>(i), MF_BYPOSITION), m.items[i]);
+            }
+        }
+    }
+    HMENU mode = GetSubMenu(bar, 1);
+    MENUITEMINFOW pl = MenuInfo(mode, form.PLP1->Id()), gm = MenuInfo(mode, form.GMG1->Id());
+    EXPECT_TRUE(pl.fType & MFT_RADIOCHECK);
+    EXPECT_TRUE(gm.fType & MFT_RADIOCHECK);
+    EXPECT_TRUE(pl.fState & MFS_CHECKED);
+    EXPECT_FALSE(gm.fState & MFS_CHECKED);
+    EXPECT_EQ(MenuString(form.PopupMenu1.Handle(), 0, MF_BYPOSITION), L"編集(&E)");
+    EXPECT_EQ(MenuString(form.PopupMenu1.Handle(), 1, MF_BYPOSITION), L"削除(&D)");
+    EXPECT_EQ(MenuString(form.PopupMenu2.Handle(), 0, MF_BYPOSITION), L"削除(&D)");
+
+    // The GM list and its splitter are hidden in PL mode.
+    EXPECT_FALSE(IsWindowVisible(form.ListView1.Handle()));
+    EXPECT_FALSE(IsWindowVisible(form.Splitter1.Handle()));
+    EXPECT_TRUE(IsWindowVisible(form.ListBox1.Handle()));
+
+    struct Caption {
+        HWND control;
+        std::wstring text;
+    } captions[] = {
+        {form.HPLA.Handle(), L"HP"},      {form.MPLA.Handle(), L"MP"},       {form.FPLA.Handle(), L"FP"},
+        {form.FMPLA.Handle(), L"FMP"},    {form.HPLB.Handle(), L"/"},        {form.FMPLB.Handle(), L"/"},
+        {form.Button1.Handle(), L"貼りつけ"}, {form.Button2.Handle(), L"直接発言"}, {form.CheckBox1.Handle(), L"フェイト"},
+        {form.CheckBox2.Handle(), L"入れ替え"}, {form.CheckBox3.Handle(), L"修正１"}, {form.CheckBox4.Handle(), L"修正２"},
+        {form.CheckBox5.Handle(), L"修正３"}, {form.Label9.Handle(), L"d"},      {form.Label11.Handle(), L"d"},
+        {form.Edit1.Handle(), L""},       {form.Edit2.Handle(), L""},        {form.Edit3.Handle(), L"限界突破"},
+        {form.Memo1.Handle(), L""},       {form.HPDSE.Handle(), L"0"},       {form.MFMPDSE.Handle(), L"0"},
+        {form.FateDSE.Handle(), L"0"},    {form.B1DSE.Handle(), L"0"},       {form.B1BDSE.Handle(), L"+0"},
+        {form.B3BDSE.Handle(), L"+0"},
+    };
+    for (const auto& c : captions) {
+        EXPECT_EQ(WindowTextOf(c.control), c.text);
+        EXPECT_TRUE(IsWindowVisible(c.control)) << c.text;
+    }
+
+    EXPECT_EQ(HeaderText(form.ListView1.Handle(), 0), L"名前");
+    EXPECT_EQ(HeaderText(form.ListView1.Handle(), 1), L"HP");
+    EXPECT_EQ(HeaderText(form.ListView1.Handle(), 2), L"MP");
+    EXPECT_EQ(form.ListView1.ColumnWidth(0), form.Scale(100));
+    EXPECT_EQ(HeaderText(form.ListView2.Handle(), 0), L"修正名(現在:1ターン目)");
+    EXPECT_EQ(HeaderText(form.ListView2.Handle(), 1), L"修正値");
+    EXPECT_EQ(HeaderText(form.ListView2.Handle(), 2), L"残り");
+    EXPECT_EQ(form.ListView2.ColumnWidth(1), form.Scale(70));
+    EXPECT_EQ(form.ListView2.ColumnWidth(2), form.Scale(36));
+    EXPECT_TRUE(SendMessageW(form.ListView2.Handle(), LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0) & LVS_EX_CHECKBOXES);
+
+    SIZE b1 = WindowSize(form.Button1.Handle()), b2 = WindowSize(form.Button2.Handle());
+    EXPECT_EQ(b1.cx, form.Scale(65));
+    EXPECT_EQ(b1.cy, form.Scale(41));
+    EXPECT_EQ(b2.cx, form.Scale(65));
+    EXPECT_EQ(b2.cy, form.Scale(21));
+    EXPECT_EQ(WindowSize(form.ListView2.Handle()).cy, form.Scale(74));
+    // Nothing is loaded: no character, empty lists.
+    EXPECT_EQ(form.FCurrent, -1);
+    EXPECT_EQ(form.ListBox1.Count(), 0);
+    EXPECT_EQ(form.ListView2.Count(), 0);
+    EXPECT_EQ(form.FCharactors->Count(), 0);
+}
+
+TEST_F(MainFormTest, ResourceEditsHaveTheirRanges) {
+    struct Case {
+        TDialSpinEdit* edit;
+        std::int64_t set;
+        std::wstring shown;
+    } cases[] = {
+        {&form.HPDSE, -20000, L"-9999"}, {&form.HPDSE, 20000, L"9999"},
+        {&form.MPDSE, -20000, L"-20000"}, {&form.FPDSE, 123456, L"123456"}, {&form.FMPDSE, -5, L"-5"},
+        {&form.MHPDSE, -1, L"0"},        {&form.MMPDSE, 10000, L"9999"},   {&form.MFPDSE, -3, L"0"},
+        {&form.MFMPDSE, 10001, L"9999"}, {&form.FateDSE, 1000, L"999"},    {&form.FateDSE, -1, L"0"},
+        {&form.B1DSE, -7, L"-7"},        {&form.B2DSE, 500, L"500"},       {&form.B1BDSE, 100, L"+99"},
+        {&form.B2BDSE, -100, L"-99"},    {&form.B3BDSE, 5, L"+5"},
+    };
+    for (const auto& c : cases) {
+        c.edit->SetValue(c.set);
+        EXPECT_EQ(WindowTextOf(c.edit->Handle()), c.shown) << c.set;
+    }
+}
+
+TEST_F(MainFormTest, ModeSwitchWidensOnceAndNarrowsBack) {
+    const int start = ClientWidth();
+    const int gm = form.Scale(220);  // the GM list (217) and its splitter (3)
+    struct Step {
+        bool chooseGm;
+        int width;      // client width after the step, relative to the start
+        bool listShown;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+    } cases[] = {
+        {"PL to GM", {{true, gm, true}}},
+        {"GM twice widens once", {{true, gm, true}, {true, gm, true}}},
+        {"back to PL", {{true, gm, true}, {false, 0, false}}},
+        {"PL while in PL", {{false, 0, false}, {false, 0, false}}},
+        {"there and back twice", {{true, gm, true}, {false, 0, false}, {true, gm, true}, {false, 0, false}}},
+    };
+    for (const auto& c : cases) {
+        for (const auto& s : c.steps) {
+            Choose(s.chooseGm ? form.GMG1 : form.PLP1);
+            EXPECT_EQ(ClientWidth(), start + s.width) << c.name;
+            EXPECT_EQ(StyleVisible(form.ListView1.Handle()), s.listShown) << c.name;
+            EXPECT_EQ(StyleVisible(form.Splitter1.Handle()), s.listShown) << c.name;
+            EXPECT_EQ(form.GMG1->Checked(), s.chooseGm) << c.name;
+            EXPECT_EQ(form.PLP1->Checked(), !s.chooseGm) << c.name;
+        }
+        if (form.GMG1->Checked()) Choose(form.PLP1);
+        ASSERT_EQ(ClientWidth(), start) << c.name;
+    }
+}
+
+TEST_F(MainFormTest, GmModeKeepsTheRightHandPartWhereItWas) {
+    const int macroWidth = WindowSize(form.ListBox1.Handle()).cx;
+    Choose(form.GMG1);
+    EXPECT_EQ(WindowSize(form.ListBox1.Handle()).cx, macroWidth);
+    EXPECT_EQ(WindowSize(form.ListView1.Handle()).cx, form.Scale(217));
+    EXPECT_EQ(WindowSize(form.Splitter1.Handle()).cx, form.Scale(3));
+    RECT lb;
+    GetWindowRect(form.ListBox1.Handle(), &lb);
+    MapWindowPoints(HWND_DESKTOP, form.Handle(), reinterpret_cast<POINT*>(&lb), 2);
+    EXPECT_EQ(lb.left, form.Scale(220));
+}
+
+TEST_F(MainFormTest, ShowParamShowsTheControlsOfTheType) {
+    struct Case {
+        TTRPGParamCodes type;
+        bool now, name, max, slash;
+    } cases[] = {
+        {tpcNowMax, true, true, true, true},
+        {tpcNow, true, true, false, false},
+        {tpcNone, false, false, false, false},
+        {tpcNowMax, true, true, true, true},  // and back again
+    };
+    for (const auto& c : cases) {
+        form.ShowParam(c.type, form.FPDSE, form.MFPDSE, form.FPLA, form.FPLB, 25, 30);
+        EXPECT_EQ(StyleVisible(form.FPDSE.Handle()), c.now) << int(c.type);
+        EXPECT_EQ(StyleVisible(form.FPLA.Handle()), c.name) << int(c.type);
+        EXPECT_EQ(StyleVisible(form.MFPDSE.Handle()), c.max) << int(c.type);
+        EXPECT_EQ(StyleVisible(form.FPLB.Handle()), c.slash) << int(c.type);
+        EXPECT_EQ(WindowTextOf(form.FPDSE.Handle()), L"25");
+        EXPECT_EQ(WindowTextOf(form.MFPDSE.Handle()), L"30");
+    }
+    // Values are clamped to the edit's range.
+    form.ShowParam(tpcNowMax, form.HPDSE, form.MHPDSE, form.HPLA, form.HPLB, -12345, 10000);
+    EXPECT_EQ(WindowTextOf(form.HPDSE.Handle()), L"-9999");
+    EXPECT_EQ(WindowTextOf(form.MHPDSE.Handle()), L"9999");
+}
+
+TEST_F(MainFormTest, ParamText) {
+    struct Case {
+        TTRPGParamCodes type;
+        std::int32_t now, max;
+        std::string text;
+    } cases[] = {
+        {tpcNowMax, 25, 30, "25/30"}, {tpcNow, 25, 30, "25"}, {tpcNone, 25, 30, ""}, {tpcNowMax, -3, 0, "-3/0"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(TMainForm::ParamText(c.type, c.now, c.max), c.text);
+}
+
+TEST_F(MainFormTest, AddedCharactersFillTheGmListAndSelectingShowsOne) {
+    FillDialogData("アリス");
+    form.AddCharactor();
+    FillDialogData("ボブ", tpcNow, tpcNone);
+    form.AddCharactor();
+    EXPECT_EQ(form.FCurrent, -1) << "an added character does not become current";
+    ASSERT_EQ(form.ListView1.Count(), 2);
+    ASSERT_EQ(form.FCharactors->Count(), 2);
+    HWND gm = form.ListView1.Handle();
+    EXPECT_EQ(CellText(gm, 0, 0), L"アリス");
+    EXPECT_EQ(CellText(gm, 0, 1), L"25/30");
+    EXPECT_EQ(CellText(gm, 0, 2), L"10");
+    EXPECT_EQ(CellText(gm, 1, 0), L"ボブ");
+    EXPECT_EQ(CellText(gm, 1, 1), L"25");
+
+    // Clicking a row in GM mode makes that character current.
+    Choose(form.GMG1);
+    form.ListView1.SetSelected(1, true);
+    EXPECT_EQ(form.FCurrent, 1);
+    EXPECT_EQ(WindowTextOf(form.HPLA.Handle()), L"体力");
+    EXPECT_EQ(WindowTextOf(form.HPDSE.Handle()), L"25");
+    EXPECT_FALSE(StyleVisible(form.MHPDSE.Handle()));
+    EXPECT_FALSE(StyleVisible(form.FPDSE.Handle()));
+    EXPECT_FALSE(StyleVisible(form.FPLA.Handle()));
+    EXPECT_FALSE(StyleVisible(form.FMPLA.Handle()));
+    ASSERT_EQ(form.ListBox1.Count(), 2);
+    EXPECT_EQ(W(form.ListBox1.Item(0)), L"2d6+2 攻撃") << "the macro list shows the decoded texts";
+    EXPECT_EQ(W(form.ListBox1.Item(1)), L"3B6 射撃");
+    EXPECT_EQ(form.ListBox1.SelectedIndex(), -1);
+
+    form.SelectCharactor(0);
+    EXPECT_EQ(form.FCurrent, 0);
+    EXPECT_TRUE(StyleVisible(form.MHPDSE.Handle()));
+    EXPECT_EQ(WindowTextOf(form.MHPDSE.Handle()), L"30");
+    EXPECT_TRUE(StyleVisible(form.FPDSE.Handle()));
+    EXPECT_EQ(WindowTextOf(form.FPDSE.Handle()), L"3");
+
+    // Switching modes changes neither the characters nor the current one.
+    Choose(form.PLP1);
+    EXPECT_EQ(form.FCurrent, 0);
+    EXPECT_EQ(form.FCharactors->Count(), 2);
+}
+
+TEST_F(MainFormTest, ModifierRowsShowNameEffectRoundsAndTick) {
+    FillDialogData("アリス");
+    form.AddCharactor();
+    TTRPGBuffList& buffs = form.FCharactors->Items(0)->Buffs();
+    struct Buff {
+        const char* name;
+        std::vector<const char*> tags;
+        std::int32_t dice, bonus, left;
+        bool checked;
+        std::wstring effect, rounds;
+    } table[] = {
+        {"祝福", {"命中"}, 1, 2, 3, true, L"命中+1d+2", L"3R"},
+        {"毒", {"回避"}, 0, -1, 0, false, L"回避-1", L"永久"},
+        {"目印", {"探索"}, 0, 0, -2, true, L"探索", L"永久"},
+        {"二つ", {"命中", "回避"}, -1, 0, 1, true, L"命中-1d", L"1R"},  // the first tag in sort order
+    };
+    for (const auto& t : table) {
+        TTRPGBuff* b = buffs.Add();
+        b->SetName(t.name);
+        for (const char* tag : t.tags) b->Tags().Add(tag);
+        b->SetEffectDices(t.dice);
+        b->SetEffectVal(t.bonus);
+        b->SetLeft(t.left);
+        b->SetChecked(t.checked);
+    }
+    std::vector<std::pair<int, bool>> ticks;
+    form.ListView2.onItemChecked = [&](int row, bool checked) { ticks.emplace_back(row, checked); };
+    form.SelectCharactor(0);
+    EXPECT_TRUE(ticks.empty()) << "filling the rows is not the user's ticking";
+    ASSERT_EQ(form.ListView2.Count(), 4);
+    HWND list = form.ListView2.Handle();
+    std::wstring firstTag = CellText(list, 3, 1);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(CellText(list, i, 0), W(table[i].name));
+        EXPECT_EQ(CellText(list, i, 1), i == 3 ? firstTag : table[i].effect);
+        EXPECT_EQ(CellText(list, i, 2), table[i].rounds);
+        EXPECT_EQ(form.ListView2.Checked(i), table[i].checked);
+    }
+    // "命中" and "回避" sort one way or the other by the locale's order;
+    // whichever comes first is the one shown.
+    TTRPGBuff* two = buffs.Items(3);
+    EXPECT_EQ(firstTag, W(two->Tags()[0]) + L"-1d");
+    // No character current: nothing is written.
+    form.FCurrent = -1;
+    form.ListView2.SetCell(0, 0, "x");
+    form.UpdateBuffItem(0);
+    EXPECT_EQ(CellText(list, 0, 0), L"x");
+}
+
+TEST_F(MainFormTest, CharacterDialogShellChangesNothing) {
+    FillDialogData("アリス");
+    BoxWatcher dialog(L"キャラクターの設定", kCloseWindow, std::chrono::seconds(20), L"KarveloForm");
+    Choose(form.C1);
+    auto seen = dialog.Result();
+    EXPECT_TRUE(seen.found);
+    EXPECT_EQ(form.FCharactors->Count(), 0);
+    EXPECT_EQ(form.FCurrent, -1);
+    // The dialog got the window's handler for its "追加" in GM mode.
+    ASSERT_TRUE(charactorForm.OnAddCharactor);
+    charactorForm.OnAddCharactor();
+    EXPECT_EQ(form.FCharactors->Count(), 1);
+    EXPECT_EQ(form.ListView1.Count(), 1);
+    EXPECT_TRUE(IsWindowEnabled(form.Handle()));
+}
+
+TEST_F(MainFormTest, TargetMenuSetsTheCaptionFromTheChosenClient) {
+    OneTakIrcDesktop desktop;
+    TDestEditForm dest(&desktop);
+    dest.Create(form.Handle());
+    form.SetDialogs(&dest, &charactorForm, &buffForm);
+    BoxWatcher ok(L"対象プロセスの選択", IDOK, std::chrono::seconds(20), L"KarveloForm");
+    Choose(form.S1);
+    EXPECT_TRUE(ok.Result().found);
+    EXPECT_EQ(WindowTextOf(form.Handle()), L"Karvelo : TakIRC");
+}
+
+TEST_F(MainFormTest, TargetMenuWithNoClientRunningSaysSoAndKeepsNoTarget) {
+    EmptyDesktop desktop;
+    TDestEditForm dest(&desktop);
+    dest.Create(form.Handle());
+    form.SetDialogs(&dest, &charactorForm, &buffForm);
+    form.SetText("Karvelo : TakIRC");
+    BoxWatcher box(L"Karvelo");
+    Choose(form.S1);
+    auto seen = box.Result();
+    ASSERT_TRUE(seen.found);
+    ASSERT_FALSE(seen.texts.empty());
+    EXPECT_EQ(seen.texts[0], L"対応しているプロセスがありません。先にIRCツールを起動してください。");
+    EXPECT_EQ(WindowTextOf(form.Handle()), L"Karvelo : プロセス設定なし");
+}
+
+TEST_F(MainFormTest, ExitClosesTheMainWindow) {
+    Choose(form.N2);
+    EXPECT_EQ(form.Handle(), nullptr);
+    EXPECT_EQ(form.FCharactors, nullptr) << "FormDestroy freed the characters";
+    EXPECT_EQ(form.FCurrent, -1);
+}
+
+}  // namespace
+}  // namespace karvelo
