@@ -150,7 +150,15 @@ std::string Win32Desktop::WindowTitle(WindowHandle window) {
     return text::WideToSjis(std::wstring_view(title, static_cast<std::size_t>(n)));
 }
 
-void Win32Desktop::BringToFront(WindowHandle window) { SetForegroundWindow(ToHwnd(window)); }
+void Win32Desktop::BringToFront(WindowHandle window) {
+    HWND hwnd = ToHwnd(window);
+    SetForegroundWindow(hwnd);
+    // Activating another process's window completes asynchronously (under
+    // Wine through the X server): key strokes synthesised before the switch
+    // is through land in the window that had the focus. Wait for it, briefly
+    // and bounded; a window that never comes to the front costs half a second.
+    for (int i = 0; i < 50 && GetForegroundWindow() != hwnd; ++i) Sleep(10);
+}
 
 std::string Win32Desktop::ControlText(WindowHandle control, std::size_t maxBytes) {
     // maxBytes UTF-16 units give at least maxBytes Shift-JIS bytes. Wide
