@@ -1,3 +1,27 @@
 #!/usr/bin/env bash
-echo "run: the main window is not built yet" >&2
-exit 1
+# Starts Karvelo: sets up whatever is missing (packages, Wine prefix), builds
+# the Windows program (build/win) and runs it under Wine.
+# - With a display (DISPLAY set and reachable) the main window opens there;
+#   the script returns when the program ends.
+# - Without one it starts a virtual display, waits for the main window,
+#   saves a PNG screenshot of it, prints the file's path and stops.
+set -euo pipefail
+source "$(dirname "$0")/common.sh"
+"$KARVELO_ROOT/scripts/setup.sh"
+cd "$KARVELO_ROOT"
+
+build=${KARVELO_BUILD_DIR:-build/win}
+cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$build" -j"$(nproc)" --target karvelo
+exe=$KARVELO_ROOT/$build/src/app/karvelo.exe
+
+if [[ -n ${DISPLAY:-} ]] && xdpyinfo >/dev/null 2>&1; then
+  export WINEPREFIX=$KARVELO_WINEPREFIX
+  export LANG=${KARVELO_LANG:-ja_JP.UTF-8}
+  export LC_ALL=$LANG
+  cd "$(dirname "$exe")"
+  exec "$KARVELO_WINE" "$exe"
+fi
+
+export KARVELO_BUILD_DIR=$build
+exec "$KARVELO_ROOT/scripts/screenshots.sh" --pl-only "$KARVELO_ROOT/build/screenshots"

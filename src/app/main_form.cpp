@@ -36,7 +36,8 @@ constexpr int kLeftColumn = 36;
 constexpr std::int64_t kResourceLimit = 9999;
 
 void Place(HWND h, const Rect& r) {
-    if (h) SetWindowPos(h, nullptr, r.left, r.top, r.Width(), r.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+    if (h)
+        SetWindowPos(h, nullptr, r.left, r.top, r.Width(), r.Height(), SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOCOPYBITS);
 }
 
 void ShowHwnd(HWND h, bool visible) {
@@ -242,6 +243,9 @@ void TMainForm::Relayout() {
     RECT lc;
     GetClientRect(ListView2.Handle(), &lc);
     ListView2.SetColumnWidth(0, std::max(0, static_cast<int>(lc.right) - ListView2.ColumnWidth(1) - ListView2.ColumnWidth(2)));
+    // Controls that moved are painted afresh, and so is the ground they left:
+    // Wine keeps the old bits of a moved child otherwise.
+    RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 void TMainForm::SetColumnWidths() {

@@ -54,7 +54,7 @@ Rect Window::Bounds() const {
 }
 
 void Window::SetBounds(const Rect& r) {
-    if (hwnd_) SetWindowPos(hwnd_, nullptr, r.left, r.top, r.Width(), r.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+    if (hwnd_) SetWindowPos(hwnd_, nullptr, r.left, r.top, r.Width(), r.Height(), SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOCOPYBITS);
 }
 
 Rect Window::ClientRect() const {
