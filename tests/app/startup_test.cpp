@@ -1,0 +1,160 @@
+// karvelo.exe itself: started from a folder of its own, it creates the
+// Settings folder beside itself, shows the main window, and ends when the
+// window closes.
+#include <windows.h>
+
+#include <shellapi.h>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "../ui/box_watcher.h"
+#include "app/settings_folder.h"
+
+namespace karvelo {
+namespace {
+
+using karvelo::testing::WindowTextOf;
+
+std::wstring Folder(const std::wstring& path) { return FolderOf(path); }
+
+// karvelo.exe in the build tree, found from this test's own location.
+std::wstring BuiltExecutable() {
+    std::wstring rel = L"" KARVELO_EXE_RELATIVE;
+    for (auto& c : rel)
+        if (c == L'/') c = L'\\';
+    return Folder(ExecutablePath()) + rel;
+}
+
+bool IsDirectory(const std::wstring& path) {
+    DWORD a = GetFileAttributesW(path.c_str());
+    return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool IsFile(const std::wstring& path) {
+    DWORD a = GetFileAttributesW(path.c_str());
+    return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+std::wstring FreshFolder(const wchar_t* name) {
+    wchar_t temp[MAX_PATH];
+    GetTempPathW(MAX_PATH, temp);
+    std::wstring base = std::wstring(temp) + L"karvelo-start-" + std::to_wstring(GetCurrentProcessId()) + L"-" + name;
+    // Leftovers of an earlier run go first.
+    SHFILEOPSTRUCTW op{};
+    std::wstring from = base + L'\0';
+    op.wFunc = FO_DELETE;
+    op.pFrom = from.c_str();
+    op.fFlags = FOF_NO_UI;
+    SHFileOperationW(&op);
+    CreateFolderWithParents(base + L"\\");
+    return base + L"\\";
+}
+
+HWND MainWindowOf(DWORD pid) {
+    struct Search {
+        DWORD pid;
+        HWND found;
+    } s{pid, nullptr};
+    EnumWindows(
+        [](HWND h, LPARAM p) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(p);
+            DWORD owner = 0;
+            GetWindowThreadProcessId(h, &owner);
+            if (owner != s->pid || !IsWindowVisible(h)) return TRUE;
+            wchar_t cls[64] = {};
+            GetClassNameW(h, cls, 64);
+            if (std::wstring(cls) != L"KarveloForm") return TRUE;
+            s->found = h;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&s));
+    return s.found;
+}
+
+struct StartResult {
+    bool started = false;
+    bool windowShown = false;
+    std::wstring caption;
+    DWORD exitCode = STILL_ACTIVE;
+};
+
+// Starts the program in folder, waits for its main window, closes it and
+// waits for the process to end.
+StartResult StartAndClose(const std::wstring& folder, const std::function<void()>& whileRunning = {}) {
+    StartResult run;
+    std::wstring exe = folder + L"karvelo.exe";
+    std::wstring cmd = L"\"" + exe + L"\"";
+    STARTUPINFOW si{sizeof si};
+    PROCESS_INFORMATION pi{};
+    if (!CreateProcessW(exe.c_str(), cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &si, &pi))
+        return run;
+    run.started = true;
+    HWND main = nullptr;
+    for (int i = 0; i < 600 && !main; ++i) {
+        main = MainWindowOf(pi.dwProcessId);
+        if (!main) Sleep(50);
+    }
+    if (main) {
+        run.windowShown = true;
+        run.caption = WindowTextOf(main);
+        if (whileRunning) whileRunning();
+        PostMessageW(main, WM_CLOSE, 0, 0);
+    }
+    if (WaitForSingleObject(pi.hProcess, 30000) != WAIT_OBJECT_0) TerminateProcess(pi.hProcess, 99);
+    GetExitCodeProcess(pi.hProcess, &run.exitCode);
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+    return run;
+}
+
+TEST(Startup, FirstStartCreatesSettingsBesideTheExecutable) {
+    std::wstring folder = FreshFolder(L"first");
+    ASSERT_TRUE(CopyFileW(BuiltExecutable().c_str(), (folder + L"karvelo.exe").c_str(), FALSE));
+    ASSERT_FALSE(IsDirectory(folder + L"Settings"));
+    bool settingsWhileRunning = false;
+    StartResult run = StartAndClose(folder, [&] { settingsWhileRunning = IsDirectory(folder + L"Settings"); });
+    ASSERT_TRUE(run.started);
+    EXPECT_TRUE(run.windowShown);
+    EXPECT_EQ(run.caption, L"Karvelo : プロセス設定なし");
+    EXPECT_TRUE(settingsWhileRunning);
+    EXPECT_EQ(run.exitCode, 0u) << "closing the window ends the program";
+
+    // A second start leaves the existing folder and its files alone.
+    HANDLE f = CreateFileW((folder + L"Settings\\アリス.txt").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(f, INVALID_HANDLE_VALUE);
+    CloseHandle(f);
+    run = StartAndClose(folder);
+    EXPECT_TRUE(run.windowShown);
+    EXPECT_TRUE(IsFile(folder + L"Settings\\アリス.txt"));
+}
+
+TEST(Startup, AFolderThatCannotBeMadeIsNoObstacle) {
+    // A file named Settings is in the way: the folder cannot be created, and
+    // the program starts all the same, leaving the file as it was.
+    std::wstring folder = FreshFolder(L"blocked");
+    ASSERT_TRUE(CopyFileW(BuiltExecutable().c_str(), (folder + L"karvelo.exe").c_str(), FALSE));
+    HANDLE f = CreateFileW((folder + L"Settings").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(f, INVALID_HANDLE_VALUE);
+    CloseHandle(f);
+    StartResult run = StartAndClose(folder);
+    EXPECT_TRUE(run.windowShown);
+    EXPECT_EQ(run.exitCode, 0u);
+    EXPECT_TRUE(IsFile(folder + L"Settings"));
+}
+
+TEST(Startup, MissingParentsAreCreated) {
+    std::wstring folder = FreshFolder(L"parents");
+    std::wstring deep = folder + L"a\\b\\日本語\\Settings\\";
+    CreateFolderWithParents(deep);
+    EXPECT_TRUE(IsDirectory(deep));
+    CreateFolderWithParents(deep);  // already there: nothing happens
+    EXPECT_TRUE(IsDirectory(deep));
+}
+
+}  // namespace
+}  // namespace karvelo
