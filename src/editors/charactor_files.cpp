@@ -1,0 +1,108 @@
+#include "editors/charactor_files.h"
+
+#include <array>
+
+#include "text/sjis.h"
+
+namespace karvelo::charaform {
+
+namespace {
+
+char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
+
+bool EqualsAsciiNoCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (AsciiUpper(a[i]) != AsciiUpper(b[i])) return false;
+    return true;
+}
+
+// Device names that Windows resolves in every folder, whatever extension
+// follows them.
+bool IsReservedDeviceName(std::string_view stem) {
+    // Blanks before the extension do not make another name: "CON .txt" is
+    // the console as well.
+    while (!stem.empty() && stem.back() == ' ') stem.remove_suffix(1);
+    static constexpr std::array<std::string_view, 6> kPlain = {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"};
+    for (std::string_view r : kPlain)
+        if (EqualsAsciiNoCase(stem, r)) return true;
+    if (stem.size() == 4 && stem[3] >= '1' && stem[3] <= '9' &&
+        (EqualsAsciiNoCase(stem.substr(0, 3), "COM") || EqualsAsciiNoCase(stem.substr(0, 3), "LPT")))
+        return true;
+    return false;
+}
+
+// One path component holds at most 255 UTF-16 units; a Shift-JIS character
+// is one unit whatever its byte count.
+constexpr std::size_t kMaxComponent = 255;
+
+}  // namespace
+
+std::string CaptionOfFileName(std::string_view fileName) {
+    // "." is never the trail byte of a two-byte character (those start at 0x40).
+    std::size_t dot = fileName.rfind('.');
+    if (dot == std::string_view::npos) return std::string(fileName);
+    return std::string(fileName.substr(0, dot));
+}
+
+bool HasFileExtension(std::string_view fileName) {
+    if (fileName.size() < kFileExtension.size()) return false;
+    return EqualsAsciiNoCase(fileName.substr(fileName.size() - kFileExtension.size()), kFileExtension);
+}
+
+bool IsValidEntryName(std::string_view sjis) {
+    if (sjis.empty() || sjis == "." || sjis == "..") return false;
+    std::size_t characters = 0;
+    std::size_t stemEnd = std::string_view::npos;  // the first "." outside a two-byte character
+    for (std::size_t i = 0; i < sjis.size(); ++i, ++characters) {
+        unsigned char c = static_cast<unsigned char>(sjis[i]);
+        if (text::IsLeadByte(c)) {
+            if (i + 1 >= sjis.size()) return false;  // a lead byte without its trail byte
+            ++i;
+            continue;
+        }
+        if (c < 0x20) return false;
+        switch (c) {
+            case '\\':
+            case '/':
+            case ':':
+            case '*':
+            case '?':
+            case '"':
+            case '<':
+            case '>':
+            case '|':
+                return false;
+            case '.':
+                if (stemEnd == std::string_view::npos) stemEnd = i;
+                break;
+            default:
+                break;
+        }
+    }
+    if (characters + kFileExtension.size() > kMaxComponent) return false;
+    return !IsReservedDeviceName(sjis.substr(0, stemEnd));
+}
+
+FindSpec MakeFindSpec(std::string_view path) {
+    std::size_t lastBackslash = text::FindLast("\\", path);
+    std::size_t lastColon = text::FindLast(":", path);
+    std::size_t end = lastBackslash > lastColon ? lastBackslash : lastColon;  // 1-based, 0 when none
+    FindSpec spec;
+    spec.folder = std::string(path.substr(0, end));
+    if (spec.folder.size() == path.size()) {
+        spec.pattern = std::string(path);
+        if (!text::EndsWith("\\", spec.pattern)) spec.pattern += '\\';
+        spec.pattern += "*.*";
+    } else {
+        spec.pattern = std::string(path);
+    }
+    return spec;
+}
+
+bool AttributesMatch(std::uint32_t attributes, std::uint32_t mask) {
+    const std::uint32_t excluded = ~mask & (kAttrHidden | kAttrSystem | kAttrVolume | kAttrDirectory);
+    return (attributes & excluded) == 0;
+}
+
+}  // namespace karvelo::charaform
