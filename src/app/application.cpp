@@ -17,6 +17,10 @@ TApplication::~TApplication() {
 
 bool TApplication::CreateForms() {
     if (!MainForm.Create()) return false;
+    // The main window shows as soon as it exists; the dialogs, hidden until
+    // they are needed, follow before the message loop starts, so nothing
+    // can be done with the window before they are there.
+    MainForm.Show();
     HWND owner = MainForm.Handle();
     DestEditForm.Create(owner);
     if (!CharactorForm.Create(owner) || !ValForm.Create(owner) || !BuffForm.Create(owner) ||
@@ -26,9 +30,6 @@ bool TApplication::CreateForms() {
     return true;
 }
 
-int TApplication::Run() {
-    MainForm.Show();
-    return ui::RunMessageLoop();
-}
+int TApplication::Run() { return ui::RunMessageLoop(); }
 
 }  // namespace karvelo

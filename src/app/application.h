@@ -17,11 +17,11 @@ public:
     TApplication(const TApplication&) = delete;
     TApplication& operator=(const TApplication&) = delete;
 
-    // Creates the main window, then the target dialog, the character
-    // dialog, the variable dialog, the modifier dialog and the variable data
-    // dialog, all hidden. False when a window cannot be created.
+    // Creates and shows the main window, then creates the target dialog,
+    // the character dialog, the variable dialog, the modifier dialog and the
+    // variable data dialog, all hidden. False when a window cannot be made.
     bool CreateForms();
-    // Shows the main window and runs the message loop until it closes.
+    // Runs the message loop until the main window closes.
     int Run();
 
     // Declared in creation order; destroyed in reverse, the main window last.

@@ -90,80 +90,109 @@ bool TMainForm::Create() {
     bottomHeight_ = Scale(mainform::kBottomHeight);
     if (!CreateControls()) return false;
     FormCreate();
-    Relayout();
     return true;
 }
 
+mainform::Layout TMainForm::CurrentLayout() const {
+    Rect client = ClientRect();
+    mainform::Input in;
+    in.clientWidth = client.Width();
+    in.clientHeight = client.Height();
+    in.dpi = Dpi();
+    in.gmListVisible = gmListVisible_;
+    in.gmListWidth = gmListWidth_;
+    in.bottomHeight = bottomHeight_;
+    in.slashWidth = SlashWidth();
+    return mainform::Compute(in);
+}
+
+int TMainForm::SlashWidth() const {
+    HDC dc = GetDC(Handle());
+    HGDIOBJ old = SelectObject(dc, Font());
+    SIZE size{};
+    GetTextExtentPoint32W(dc, L"/", 1, &size);
+    SelectObject(dc, old);
+    ReleaseDC(Handle(), dc);
+    return size.cx;
+}
+
 bool TMainForm::CreateControls() {
+    // Every control is made where the layout puts it: moving sixty windows
+    // once more right after creating them is a good part of the start-up
+    // time under Wine.
     HWND h = Handle();
     HFONT font = Font();
-    const Rect none{};
+    const mainform::Layout L = CurrentLayout();
     bool ok = true;
 
-    ok &= ListView1.Create(h, idListView1, none, {.rowSelect = true, .showSelectionAlways = true});
+    ok &= ListView1.Create(h, idListView1, L.listView1, {.rowSelect = true, .showSelectionAlways = true});
     ListView1.SetVisible(false);
-    ok &= Splitter1.Create(h, idSplitter1, none, ui::Splitter::Orientation::Vertical);
+    ok &= Splitter1.Create(h, idSplitter1, L.splitter1, ui::Splitter::Orientation::Vertical);
     Splitter1.SetVisible(false);
 
-    auto spin = [&](TDialSpinEdit& e, int id, std::int64_t min, std::int64_t max) {
+    auto spin = [&](TDialSpinEdit& e, int id, const Rect& r, std::int64_t min, std::int64_t max) {
         e.SetMinValue(min);
         e.SetMaxValue(max);
-        bool created = e.Create(h, id, 0, 0, Scale(mainform::kResourceEditWidth), Scale(mainform::kSpinEditHeight));
+        bool created = e.Create(h, id, r.left, r.top, r.Width(), r.Height());
         if (created) SendMessageW(e.Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
         return created;
     };
-    auto label = [&](ui::Label& l, int id, const char* caption, ui::TextAlign align = ui::TextAlign::Left) {
-        return l.Create(h, id, none, caption, align, true);
+    auto label = [&](ui::Label& l, int id, const Rect& r, const char* caption,
+                     ui::TextAlign align = ui::TextAlign::Left) {
+        return l.Create(h, id, r, caption, align, true);
     };
-    ok &= label(HPLA, idHPLA, "HP");
-    ok &= spin(HPDSE, idHPDSE, -kResourceLimit, kResourceLimit);
-    ok &= label(HPLB, idHPLB, "/", ui::TextAlign::Center);
-    ok &= spin(MHPDSE, idMHPDSE, 0, kResourceLimit);
-    ok &= label(MPLA, idMPLA, "MP");
-    ok &= spin(MPDSE, idMPDSE, 0, 0);
-    ok &= label(MPLB, idMPLB, "/", ui::TextAlign::Center);
-    ok &= spin(MMPDSE, idMMPDSE, 0, kResourceLimit);
-    ok &= label(FPLA, idFPLA, "FP");
-    ok &= spin(FPDSE, idFPDSE, 0, 0);
-    ok &= label(FPLB, idFPLB, "/", ui::TextAlign::Center);
-    ok &= spin(MFPDSE, idMFPDSE, 0, kResourceLimit);
-    ok &= label(FMPLA, idFMPLA, "FMP");
-    ok &= spin(FMPDSE, idFMPDSE, 0, 0);
-    ok &= label(FMPLB, idFMPLB, "/", ui::TextAlign::Center);
-    ok &= spin(MFMPDSE, idMFMPDSE, 0, kResourceLimit);
+    const auto& g = L.grid;
+    ok &= label(HPLA, idHPLA, g[0], "HP");
+    ok &= spin(HPDSE, idHPDSE, g[1], -kResourceLimit, kResourceLimit);
+    ok &= label(HPLB, idHPLB, g[2], "/", ui::TextAlign::Center);
+    ok &= spin(MHPDSE, idMHPDSE, g[3], 0, kResourceLimit);
+    ok &= label(MPLA, idMPLA, g[4], "MP");
+    ok &= spin(MPDSE, idMPDSE, g[5], 0, 0);
+    ok &= label(MPLB, idMPLB, g[6], "/", ui::TextAlign::Center);
+    ok &= spin(MMPDSE, idMMPDSE, g[7], 0, kResourceLimit);
+    ok &= label(FPLA, idFPLA, g[8], "FP");
+    ok &= spin(FPDSE, idFPDSE, g[9], 0, 0);
+    ok &= label(FPLB, idFPLB, g[10], "/", ui::TextAlign::Center);
+    ok &= spin(MFPDSE, idMFPDSE, g[11], 0, kResourceLimit);
+    ok &= label(FMPLA, idFMPLA, g[12], "FMP");
+    ok &= spin(FMPDSE, idFMPDSE, g[13], 0, 0);
+    ok &= label(FMPLB, idFMPLB, g[14], "/", ui::TextAlign::Center);
+    ok &= spin(MFMPDSE, idMFMPDSE, g[15], 0, kResourceLimit);
 
-    ok &= ListBox1.Create(h, idListBox1, none);
-    ok &= Splitter2.Create(h, idSplitter2, none, ui::Splitter::Orientation::Horizontal);
+    ok &= ListBox1.Create(h, idListBox1, L.listBox1);
+    ok &= Splitter2.Create(h, idSplitter2, L.splitter2, ui::Splitter::Orientation::Horizontal);
 
-    ok &= Memo1.Create(h, idMemo1, none, "", {.multiLine = true, .wantReturn = false});
-    ok &= Button1.Create(h, idButton1, none, "貼りつけ");
-    ok &= CheckBox1.Create(h, idCheckBox1, none, "フェイト");
-    ok &= spin(FateDSE, idFateDSE, 0, 999);
-    ok &= CheckBox2.Create(h, idCheckBox2, none, "入れ替え");
-    ok &= Button2.Create(h, idButton2, none, "直接発言");
+    ok &= Memo1.Create(h, idMemo1, L.memo1, "", {.multiLine = true, .wantReturn = false});
+    ok &= Button1.Create(h, idButton1, L.button1, "貼りつけ");
+    ok &= CheckBox1.Create(h, idCheckBox1, L.checkBox1, "フェイト");
+    ok &= spin(FateDSE, idFateDSE, L.fateDSE, 0, 999);
+    ok &= CheckBox2.Create(h, idCheckBox2, L.checkBox2, "入れ替え");
+    ok &= Button2.Create(h, idButton2, L.button2, "直接発言");
 
-    auto bonus = [&](TDialSpinEdit& e, int id) {
+    auto bonus = [&](TDialSpinEdit& e, int id, const Rect& r) {
         e.SetShowSign(true);
         e.SetZeroSign("+0");
-        return spin(e, id, -99, 99);
+        return spin(e, id, r, -99, 99);
     };
-    ok &= CheckBox3.Create(h, idCheckBox3, none, "修正１");
-    ok &= spin(B1DSE, idB1DSE, 0, 0);
-    ok &= label(Label9, idLabel9, "d", ui::TextAlign::Center);
-    ok &= bonus(B1BDSE, idB1BDSE);
-    ok &= Edit1.Create(h, idEdit1, none, "");
-    ok &= CheckBox4.Create(h, idCheckBox4, none, "修正２");
-    ok &= spin(B2DSE, idB2DSE, 0, 0);
-    ok &= label(Label10, idLabel10, "d", ui::TextAlign::Center);
-    ok &= bonus(B2BDSE, idB2BDSE);
-    ok &= Edit2.Create(h, idEdit2, none, "");
-    ok &= CheckBox5.Create(h, idCheckBox5, none, "修正３");
-    ok &= spin(B3DSE, idB3DSE, 0, 0);
-    ok &= label(Label11, idLabel11, "d", ui::TextAlign::Center);
-    ok &= bonus(B3BDSE, idB3BDSE);
-    ok &= Edit3.Create(h, idEdit3, none, "限界突破");
+    const auto& m = L.modifiers;
+    ok &= CheckBox3.Create(h, idCheckBox3, m[0].check, "修正１");
+    ok &= spin(B1DSE, idB1DSE, m[0].dice, 0, 0);
+    ok &= label(Label9, idLabel9, m[0].letters, "d", ui::TextAlign::Center);
+    ok &= bonus(B1BDSE, idB1BDSE, m[0].bonus);
+    ok &= Edit1.Create(h, idEdit1, m[0].note, "");
+    ok &= CheckBox4.Create(h, idCheckBox4, m[1].check, "修正２");
+    ok &= spin(B2DSE, idB2DSE, m[1].dice, 0, 0);
+    ok &= label(Label10, idLabel10, m[1].letters, "d", ui::TextAlign::Center);
+    ok &= bonus(B2BDSE, idB2BDSE, m[1].bonus);
+    ok &= Edit2.Create(h, idEdit2, m[1].note, "");
+    ok &= CheckBox5.Create(h, idCheckBox5, m[2].check, "修正３");
+    ok &= spin(B3DSE, idB3DSE, m[2].dice, 0, 0);
+    ok &= label(Label11, idLabel11, m[2].letters, "d", ui::TextAlign::Center);
+    ok &= bonus(B3BDSE, idB3BDSE, m[2].bonus);
+    ok &= Edit3.Create(h, idEdit3, m[2].note, "限界突破");
 
-    ok &= ListView2.Create(h, idListView2, none, {.checkBoxes = true, .rowSelect = true, .showSelectionAlways = false});
+    ok &= ListView2.Create(h, idListView2, L.listView2,
+                           {.checkBoxes = true, .rowSelect = true, .showSelectionAlways = false});
     if (!ok) return false;
 
     ListView1.AddColumn("名前", Scale(kNameColumn));
@@ -172,7 +201,7 @@ bool TMainForm::CreateControls() {
     ListView1.SetPopupMenu(&PopupMenu2);
     ListView1.onItemSelected = [this](int row, bool selected) { ListView1SelectItem(row, selected); };
 
-    ListView2.AddColumn("修正名(現在:1ターン目)", 0);
+    ListView2.AddColumn("修正名(現在:1ターン目)", FillColumnWidth());
     ListView2.AddColumn("修正値", Scale(kEffectColumn), ui::TextAlign::Center);
     ListView2.AddColumn("残り", Scale(kLeftColumn), ui::TextAlign::Right);
     ListView2.SetPopupMenu(&PopupMenu1);
@@ -200,16 +229,7 @@ void TMainForm::SetDialogs(TDestEditForm* destEditForm, TCharactorForm* characto
 
 void TMainForm::Relayout() {
     if (!Handle() || !ListView2.Handle()) return;
-    Rect client = ClientRect();
-    mainform::Input in;
-    in.clientWidth = client.Width();
-    in.clientHeight = client.Height();
-    in.dpi = Dpi();
-    in.gmListVisible = gmListVisible_;
-    in.gmListWidth = gmListWidth_;
-    in.bottomHeight = bottomHeight_;
-    in.slashWidth = HPLB.MeasureText("/").cx;
-    mainform::Layout L = mainform::Compute(in);
+    const mainform::Layout L = CurrentLayout();
 
     ListView1.SetBounds(L.listView1);
     Splitter1.SetBounds(L.splitter1);
@@ -239,13 +259,19 @@ void TMainForm::Relayout() {
         notes[k]->SetBounds(L.modifiers[k].note);
     }
     ListView2.SetBounds(L.listView2);
-    // The name column fills what the two fixed columns leave.
-    RECT lc;
-    GetClientRect(ListView2.Handle(), &lc);
-    ListView2.SetColumnWidth(0, std::max(0, static_cast<int>(lc.right) - ListView2.ColumnWidth(1) - ListView2.ColumnWidth(2)));
+    ListView2.SetColumnWidth(0, FillColumnWidth());
     // Controls that moved are painted afresh, and so is the ground they left:
     // Wine keeps the old bits of a moved child otherwise.
     RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+}
+
+int TMainForm::FillColumnWidth() const {
+    // The name column fills what the two fixed columns leave.
+    RECT lc;
+    GetClientRect(ListView2.Handle(), &lc);
+    int fixed = ListView2.ColumnCount() >= 3 ? ListView2.ColumnWidth(1) + ListView2.ColumnWidth(2)
+                                             : Scale(kEffectColumn) + Scale(kLeftColumn);
+    return std::max(0, static_cast<int>(lc.right) - fixed);
 }
 
 void TMainForm::SetColumnWidths() {

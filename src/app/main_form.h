@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "app/main_form_layout.h"
 #include "controls/dial_spin_edit.h"
 #include "model/decoded.h"
 #include "ui/controls.h"
@@ -121,6 +122,9 @@ private:
     void BuildMenus();
     bool CreateControls();
     void Relayout();
+    mainform::Layout CurrentLayout() const;
+    int SlashWidth() const;
+    int FillColumnWidth() const;
     void SetColumnWidths();
     // Widens (positive) or narrows the window keeping its right-hand part.
     void ChangeWidth(int delta);

@@ -45,10 +45,15 @@ void InitControls() {
     INITCOMMONCONTROLSEX icc{sizeof icc, ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES | ICC_TAB_CLASSES |
                                              ICC_LISTVIEW_CLASSES | ICC_UPDOWN_CLASS};
     InitCommonControlsEx(&icc);
-    // Rich edit 4.1 ("RICHEDIT50W") lives in Msftedit.dll, loaded on demand;
-    // it stays loaded for the life of the process.
-    LoadLibraryW(L"Msftedit.dll");
     done = true;
+}
+
+void InitRichEdit() {
+    // Rich edit 4.1 ("RICHEDIT50W") lives in Msftedit.dll, which takes a
+    // while to load: only the windows that have one pay for it. It stays
+    // loaded for the life of the process.
+    static const bool loaded = LoadLibraryW(L"Msftedit.dll") != nullptr;
+    (void)loaded;
 }
 
 int RunMessageLoop() {

@@ -16,10 +16,11 @@ class Form;
 void SetApplicationTitle(std::string_view sjis);
 std::string ApplicationTitle();
 
-// Loads the common controls (version 6 by the manifest) and the rich edit
-// library. Called once at start-up, before any control is created; safe to
-// call again.
+// Loads the common controls (version 6 by the manifest). Called once at
+// start-up, before any control is created; safe to call again.
 void InitControls();
+// Loads the rich edit library; RichEdit::Create does it when first needed.
+void InitRichEdit();
 
 // The face every form uses for its 8-point font. Windows: Tahoma, whose
 // missing Japanese glyphs font linking supplies in every control. Wine draws

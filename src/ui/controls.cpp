@@ -328,6 +328,7 @@ bool RichEdit::Create(HWND parent, int id, const Rect& r, const EditOptions& opt
     if (options.hScroll) style |= WS_HSCROLL | ES_AUTOHSCROLL;
     if (options.wantReturn) style |= ES_WANTRETURN;
     if (options.readOnly) style |= ES_READONLY;
+    InitRichEdit();
     if (!CreateControl(parent, MSFTEDIT_CLASS, style, WS_EX_CLIENTEDGE, id, r)) return false;
     // Plain text must be chosen while the control is still empty.
     SendMessageW(Handle(), EM_SETTEXTMODE, TM_PLAINTEXT | TM_MULTILEVELUNDO | TM_MULTICODEPAGE, 0);
