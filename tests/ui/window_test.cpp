@@ -457,7 +457,9 @@ TEST_F(UiTest, FormClientSizeIsScaledFromNinetySixDpi) {
     LOGFONTW lf{};
     GetObjectW(form.Font(), sizeof lf, &lf);
     EXPECT_STREQ(lf.lfFaceName, ChooseUiFont().name);
-    if (!RunningUnderWine()) EXPECT_STREQ(lf.lfFaceName, L"Tahoma");
+    if (!RunningUnderWine()) {
+        EXPECT_STREQ(lf.lfFaceName, L"Tahoma");
+    }
     EXPECT_EQ(lf.lfHeight, -MulDiv(8, form.Dpi(), 72));
 }
 
