@@ -1,5 +1,8 @@
 #include "app/main_form.h"
 
+#include <algorithm>
+#include <climits>
+
 #include "app/compose.h"
 #include "app/main_form_layout.h"
 #include "delivery/dest_edit_form.h"
@@ -90,7 +93,43 @@ bool TMainForm::Create() {
     bottomHeight_ = Scale(mainform::kBottomHeight);
     if (!CreateControls()) return false;
     FormCreate();
+    AttachHandlers();
     return true;
+}
+
+void TMainForm::AttachHandlers() {
+    A1->onClick = [this] { A1Click(); };
+    D1->onClick = [this] { D1Click(); };
+    D2->onClick = [this] { D2Click(); };
+    N3->onClick = [this] { N3Click(); };
+    C2->onClick = [this] { C2Click(); };
+    R1->onClick = [this] { R1Click(); };
+
+    ListBox1.onSelectionChanged = [this] { ListBox1Click(); };
+    ListBox1.onDoubleClick = [this] { Button1Click(&ListBox1); };
+    Button1.onClick = [this] { Button1Click(&Button1); };
+    Button2.onClick = [this] { Button1Click(&Button2); };
+    CheckBox2.onClick = [this] { CheckBox2Click(); };
+    for (ui::CheckBox* c : {&CheckBox1, &CheckBox3, &CheckBox4, &CheckBox5}) c->onClick = [this] { CheckBox3Click(); };
+    for (TDialSpinEdit* e : {&FateDSE, &B1DSE, &B2DSE, &B3DSE, &B1BDSE, &B2BDSE, &B3BDSE})
+        e->OnChange = [this] { CheckBox3Click(); };
+    for (ui::Edit* e : {&Edit1, &Edit2, &Edit3}) e->onChange = [this] { CheckBox3Click(); };
+
+    HPDSE.OnChange = [this] { HPDSEChange(); };
+    MPDSE.OnChange = [this] { MPDSEChange(); };
+    FPDSE.OnChange = [this] { FPDSEChange(); };
+    FMPDSE.OnChange = [this] { FMPDSEChange(); };
+    MHPDSE.OnChange = [this] { MHPDSEChange(); };
+    MMPDSE.OnChange = [this] { MMPDSEChange(); };
+    MFPDSE.OnChange = [this] { MFPDSEChange(); };
+    MFMPDSE.OnChange = [this] { MFMPDSEChange(); };
+    HPLA.onDoubleClick = [this] { HPLADblClick(); };
+    MPLA.onDoubleClick = [this] { MPLADblClick(); };
+    FPLA.onDoubleClick = [this] { FPLADblClick(); };
+    FMPLA.onDoubleClick = [this] { FMPLADblClick(); };
+
+    ListView2.onItemChecked = [this](int row, bool checked) { ListView2Change(row, checked); };
+    ListView2.onDoubleClick = [this] { ListView2DblClick(); };
 }
 
 mainform::Layout TMainForm::CurrentLayout() const {
@@ -323,6 +362,7 @@ void TMainForm::FormDestroy() {
     // No handler may reach the characters while they go.
     ListView1.onItemSelected = nullptr;
     ListView2.onItemChecked = nullptr;
+    ListBox1.onSelectionChanged = nullptr;
     FCharactors.reset();
     FCurrent = -1;
 }
@@ -374,6 +414,12 @@ void TMainForm::SelectCharactor(int index) {
         // Filling the rows' check boxes must not come back as the user's ticks.
         ui::DetachGuard guard(ListView2.onItemChecked);
         FCurrent = index;
+        struct Loading {
+            bool& flag;
+            bool old;
+            ~Loading() { flag = old; }
+        } loading{showingCharactor_, showingCharactor_};
+        showingCharactor_ = true;
         HPLA.SetText(c->HP_Name());
         MPLA.SetText(c->MP_Name());
         FPLA.SetText(c->FP_Name());
@@ -469,7 +515,218 @@ void TMainForm::ListView1SelectItem(int row, bool selected) {
 }
 
 void TMainForm::UpdateRoundCaption() {
-    ListView2.SetColumnCaption(0, "修正名(現在:" + std::to_string(FRound + 1) + "ターン目)");
+    std::string caption = "修正名(現在:";
+    caption += std::to_string(static_cast<std::int64_t>(FRound) + 1);
+    caption += "ターン目)";
+    ListView2.SetColumnCaption(0, caption);
+}
+
+TDecodedTRPGCharactorData* TMainForm::Current() const {
+    return FCharactors && FCurrent >= 0 ? FCharactors->Items(FCurrent) : nullptr;
+}
+
+// ---------------------------------------------------------------- macro list and sending
+
+void TMainForm::ComposeCommand() {
+    int row = ListBox1.SelectedIndex();
+    if (row < 0) return;
+    TDecodedTRPGCharactorData* c = Current();
+    const TTRPGResLine* macro = c ? c->Message().Items(row) : nullptr;
+    if (!macro) return;
+    ComposeInputs in;
+    in.Macro = macro;
+    in.Modifiers = &c->Buffs();
+    in.FateOn = CheckBox1.Checked();
+    in.FateCount = static_cast<std::int32_t>(FateDSE.Value());
+    ui::CheckBox* on[3] = {&CheckBox3, &CheckBox4, &CheckBox5};
+    TDialSpinEdit* dice[3] = {&B1DSE, &B2DSE, &B3DSE};
+    TDialSpinEdit* bonus[3] = {&B1BDSE, &B2BDSE, &B3BDSE};
+    ui::Edit* note[3] = {&Edit1, &Edit2, &Edit3};
+    for (size_t k = 0; k < 3; ++k) {
+        in.AdHoc[k].On = on[k]->Checked();
+        in.AdHoc[k].Dice = static_cast<std::int32_t>(dice[k]->Value());
+        in.AdHoc[k].Bonus = static_cast<std::int32_t>(bonus[k]->Value());
+        in.AdHoc[k].Note = note[k]->Text();
+    }
+    ComposeResult result = ComposeCommandText(in);
+    Label9.SetText(result.Letters);
+    Label10.SetText(result.Letters);
+    Label11.SetText(result.Letters);
+    Memo1.SetText(result.Text);
+}
+
+void TMainForm::ListBox1Click() { ComposeCommand(); }
+
+void TMainForm::CheckBox3Click() { ComposeCommand(); }
+
+void TMainForm::Button1Click(const void* sender) {
+    bool pressEnter = false;
+    if (sender == &Button1 || sender == &Button2) {
+        const ui::Button& button = *static_cast<const ui::Button*>(sender);
+        pressEnter = button.Text() == "直接発言";
+    }
+    if (FDestEditForm) FDestEditForm->SendText(Memo1.Text(), pressEnter);
+}
+
+void TMainForm::CheckBox2Click() {
+    bool swapped = CheckBox2.Checked();
+    Button1.SetText(swapped ? "直接発言" : "貼りつけ");
+    Button2.SetText(swapped ? "貼りつけ" : "直接発言");
+}
+
+// ---------------------------------------------------------------- resources and the GM list
+
+void TMainForm::NowChange(int k) {
+    TDecodedTRPGCharactorData* c = Current();
+    if (!c || k < 0 || k >= ParamCount) return;
+    TDialSpinEdit* now[4] = {&HPDSE, &MPDSE, &FPDSE, &FMPDSE};
+    c->SetParamNow(k, static_cast<std::int32_t>(now[k]->Value()));
+    UpdateCharactorItem(FCurrent);
+}
+
+void TMainForm::MaxChange(int k) {
+    TDecodedTRPGCharactorData* c = Current();
+    if (!c || k < 0 || k >= ParamCount) return;
+    TDialSpinEdit* now[4] = {&HPDSE, &MPDSE, &FPDSE, &FMPDSE};
+    TDialSpinEdit* max[4] = {&MHPDSE, &MMPDSE, &MFPDSE, &MFMPDSE};
+    const std::int64_t oldMax = c->ParamMax(k);
+    const std::int64_t newMax = max[k]->Value();
+    c->SetParamMax(k, static_cast<std::int32_t>(newMax));
+    // A maximum that only changed because the edit clamped a loaded value
+    // (a file with HP 12000/20000 shows 9999/9999) must not drag the current
+    // value down with it: the current value was loaded, and clamped, on its
+    // own just before.
+    if (!showingCharactor_) now[k]->SetValue(now[k]->Value() + (newMax - oldMax));
+    NowChange(k);
+}
+
+void TMainForm::HPDSEChange() { NowChange(0); }
+void TMainForm::MPDSEChange() { NowChange(1); }
+void TMainForm::FPDSEChange() { NowChange(2); }
+void TMainForm::FMPDSEChange() { NowChange(3); }
+void TMainForm::MHPDSEChange() { MaxChange(0); }
+void TMainForm::MMPDSEChange() { MaxChange(1); }
+void TMainForm::MFPDSEChange() { MaxChange(2); }
+void TMainForm::MFMPDSEChange() { MaxChange(3); }
+
+void TMainForm::HPLADblClick() { InsertParamText(HPLA.Text(), HPDSE, MHPDSE); }
+void TMainForm::MPLADblClick() { InsertParamText(MPLA.Text(), MPDSE, MMPDSE); }
+void TMainForm::FPLADblClick() { InsertParamText(FPLA.Text(), FPDSE, MFPDSE); }
+void TMainForm::FMPLADblClick() { InsertParamText(FMPLA.Text(), FMPDSE, MFMPDSE); }
+
+void TMainForm::InsertParamText(const std::string& name, TDialSpinEdit& nowEdit, TDialSpinEdit& maxEdit) {
+    auto visible = [](HWND h) { return h && (GetWindowLongW(h, GWL_STYLE) & WS_VISIBLE); };
+    if (!visible(nowEdit.Handle())) return;
+    std::string piece = name;
+    piece += ' ';
+    piece += std::to_string(nowEdit.Value());
+    if (visible(maxEdit.Handle())) {
+        piece += '/';
+        piece += std::to_string(maxEdit.Value());
+    }
+    std::string box = Memo1.Text();
+    bool blank = std::all_of(box.begin(), box.end(), [](char ch) { return static_cast<unsigned char>(ch) < 33; });
+    if (blank) {
+        Memo1.SetText(piece);
+    } else {
+        box += ' ';
+        box += piece;
+        Memo1.SetText(box);
+    }
+}
+
+void TMainForm::D2Click() {
+    int row = ListView1.SelectedIndex();
+    if (row < 0 || !FCharactors) return;
+    if (row == FCurrent) FCurrent = -1;
+    FCharactors->Delete(row);
+    ListView1.DeleteRow(row);
+    ListBox1.Clear();
+    ui::DetachGuard guard(ListView2.onItemChecked);
+    ListView2.Clear();
+}
+
+// ---------------------------------------------------------------- modifiers and rounds
+
+void TMainForm::ListView2Change(int row, bool checked) {
+    TDecodedTRPGCharactorData* c = Current();
+    TTRPGBuff* b = c ? c->Buffs().Items(row) : nullptr;
+    if (!b || b->Checked() == checked) return;
+    b->SetChecked(checked);
+    ComposeCommand();
+}
+
+void TMainForm::ListView2DblClick() { A1Click(); }
+
+void TMainForm::A1Click() {
+    TDecodedTRPGCharactorData* c = Current();
+    if (!c || !FBuffForm) return;
+    int row = ListView2.SelectedIndex();
+    TTRPGBuff* selected = row >= 0 ? c->Buffs().Items(row) : nullptr;
+    FBuffForm->SetBuff(selected);
+    FBuffForm->SetTagChoices(nullptr);
+    for (int i = 0; i < c->Message().Count(); ++i) {
+        for (const std::string& tag : c->Message().Items(i)->Tags()) FBuffForm->TagChoices().Add(tag);
+    }
+    if (!FBuffForm->Execute()) return;
+    // The dialog ran modally; the character is still the current one.
+    c = Current();
+    if (!c) return;
+    {
+        ui::DetachGuard guard(ListView2.onItemChecked);
+        if (selected && c->Buffs().Items(row) == selected) {
+            selected->Assign(&FBuffForm->Buff());
+            UpdateBuffItem(row);
+        } else {
+            TTRPGBuff* added = c->Buffs().Add();
+            added->Assign(&FBuffForm->Buff());
+            UpdateBuffItem(ListView2.AddRow(""));
+        }
+    }
+    ComposeCommand();
+}
+
+void TMainForm::D1Click() {
+    TDecodedTRPGCharactorData* c = Current();
+    int row = ListView2.SelectedIndex();
+    if (!c || row < 0) return;
+    c->Buffs().Delete(row);
+    {
+        ui::DetachGuard guard(ListView2.onItemChecked);
+        ListView2.DeleteRow(row);
+    }
+    ComposeCommand();
+}
+
+void TMainForm::N3Click() {
+    if (FRound < INT32_MAX) ++FRound;
+    UpdateRoundCaption();
+    if (FCharactors) {
+        for (int i = 0; i < FCharactors->Count(); ++i) FCharactors->Items(i)->Buffs().AdvanceRound();
+    }
+    ListView2.BeginUpdate();
+    {
+        ui::DetachGuard guard(ListView2.onItemChecked);
+        ListView2.Clear();
+        if (TDecodedTRPGCharactorData* c = Current()) {
+            for (int i = 0; i < c->Buffs().Count(); ++i) UpdateBuffItem(ListView2.AddRow(""));
+        }
+    }
+    ListView2.EndUpdate();
+    ComposeCommand();
+}
+
+void TMainForm::C2Click() {
+    FRound = 0;
+    UpdateRoundCaption();
+}
+
+void TMainForm::R1Click() {
+    TDecodedTRPGCharactorData* c = Current();
+    if (!c) return;
+    ListView2.Clear();
+    c->Buffs().Clear();
+    ComposeCommand();
 }
 
 }  // namespace karvelo

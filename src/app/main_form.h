@@ -61,6 +61,50 @@ public:
     // Writes FRound + 1 into the modifier list's first column header.
     void UpdateRoundCaption();
 
+    // Macro list and sending.
+    // Recomposes the command box from the selected macro and this turn's
+    // settings; nothing without a selected macro.
+    void ComposeCommand();
+    // The macro list's click: the selected row changed.
+    void ListBox1Click();
+    // Shared by the fate and ad-hoc modifier controls: recomposes.
+    void CheckBox3Click();
+    // Sends the command box's text. sender: Button1, Button2 or ListBox1
+    // (double-click); a button sends with Enter when its caption is
+    // "直接発言".
+    void Button1Click(const void* sender);
+    // Swaps the captions (and so the actions) of the two send buttons.
+    void CheckBox2Click();
+
+    // Resource counters and the GM list.
+    void HPDSEChange();
+    void MPDSEChange();
+    void FPDSEChange();
+    void FMPDSEChange();
+    void MHPDSEChange();
+    void MMPDSEChange();
+    void MFPDSEChange();
+    void MFMPDSEChange();
+    void HPLADblClick();
+    void MPLADblClick();
+    void FPLADblClick();
+    void FMPLADblClick();
+    // Appends "name now[/max]" to the command box (or makes it the box's
+    // text when the box holds only blanks).
+    void InsertParamText(const std::string& name, TDialSpinEdit& nowEdit, TDialSpinEdit& maxEdit);
+    // "削除(&D)" of the GM list: deletes the selected character.
+    void D2Click();
+
+    // Modifiers and rounds.
+    // A row's check box changed: takes over the user's tick.
+    void ListView2Change(int row, bool checked);
+    void ListView2DblClick();
+    void A1Click();  // "編集(&E)": edit the selected modifier, or add one
+    void D1Click();  // "削除(&D)": delete the selected modifier
+    void N3Click();  // "ラウンド進行(&N)"
+    void C2Click();  // "カウンタのリセット(&C)"
+    void R1Click();  // "追加効果のリセット(&R)"
+
     // State beyond the controls.
     std::unique_ptr<TTRPGCharactorDataList> FCharactors;
     std::int32_t FCurrent = -1;
@@ -128,6 +172,11 @@ private:
     void SetColumnWidths();
     // Widens (positive) or narrows the window keeping its right-hand part.
     void ChangeWidth(int delta);
+    void AttachHandlers();
+    // Resource k (0..3): its current-value and maximum change handlers.
+    void NowChange(int k);
+    void MaxChange(int k);
+    TDecodedTRPGCharactorData* Current() const;
 
     TDestEditForm* FDestEditForm = nullptr;
     TCharactorForm* FCharactorForm = nullptr;
@@ -136,6 +185,8 @@ private:
     int gmListWidth_ = 0;
     int bottomHeight_ = 0;
     bool destroyed_ = false;
+    // While SelectCharactor loads a character into the edits.
+    bool showingCharactor_ = false;
 };
 
 }  // namespace karvelo

@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -41,6 +42,14 @@ public:
                         std::chrono::milliseconds timeout = std::chrono::seconds(20),
                         std::wstring className = L"#32770")
         : title_(std::move(title)), className_(std::move(className)), button_(button), timeout_(timeout) {
+        thread_ = std::thread([this] { Run(); });
+    }
+    // Runs `act` on the window found (from the watcher's thread) instead of
+    // pressing a button.
+    BoxWatcher(std::wstring title, std::wstring className, std::function<void(HWND)> act,
+               std::chrono::milliseconds timeout = std::chrono::seconds(20))
+        : title_(std::move(title)), className_(std::move(className)), button_(kLeaveAlone), timeout_(timeout),
+          act_(std::move(act)) {
         thread_ = std::thread([this] { Run(); });
     }
     ~BoxWatcher() {
@@ -80,7 +89,9 @@ private:
                 seen_.buttons.push_back(WindowTextOf(c));
             }
         }
-        if (button_ == kCloseWindow) {
+        if (act_) {
+            act_(box);
+        } else if (button_ == kCloseWindow) {
             PostMessageW(box, WM_CLOSE, 0, 0);
         } else if (button_ != kLeaveAlone) {
             HWND control = GetDlgItem(box, button_);
@@ -113,6 +124,7 @@ private:
     std::wstring className_;
     int button_;
     std::chrono::milliseconds timeout_;
+    std::function<void(HWND)> act_;
     SeenBox seen_;
     std::thread thread_;
 };

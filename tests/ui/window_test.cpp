@@ -231,6 +231,30 @@ TEST_F(UiTest, ListViewReportsChecksAsRowCheckedAndTheGuardDetaches) {
     EXPECT_EQ(list.Cell(0, 0), "一");
 }
 
+TEST_F(UiTest, ContextMenuRunsTheChosenItem) {
+    ListView list;
+    ASSERT_TRUE(list.Create(owner.Handle(), 100, Rect::FromSize(0, 0, 250, 150)));
+    list.AddColumn("修正名", 100);
+    Menu popup(Menu::Kind::Popup);
+    std::vector<std::string> chosen;
+    popup.AddItem("編集(&E)", [&] { chosen.push_back("edit"); });
+    popup.AddItem("削除(&D)", [&] { chosen.push_back("delete"); });
+    list.SetPopupMenu(&popup);
+    // The menu runs its own loop; a second thread picks the second item with
+    // the keyboard once the menu is up.
+    BoxWatcher picker(L"", L"#32768", [](HWND menu) {
+        PostMessageW(menu, WM_KEYDOWN, VK_DOWN, 0);
+        PostMessageW(menu, WM_KEYDOWN, VK_DOWN, 0);
+        PostMessageW(menu, WM_KEYDOWN, VK_RETURN, 0);
+    });
+    RECT r;
+    GetWindowRect(list.Handle(), &r);
+    SendMessageW(list.Handle(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(list.Handle()),
+                 MAKELPARAM(r.left + 10, r.top + 10));
+    EXPECT_TRUE(picker.Result().found);
+    EXPECT_EQ(chosen, (std::vector<std::string>{"delete"}));
+}
+
 TEST_F(UiTest, ListViewSelectionAndSorting) {
     ListView list;
     ASSERT_TRUE(list.Create(owner.Handle(), 100, Rect::FromSize(0, 0, 250, 150)));
