@@ -161,6 +161,32 @@ TEST_F(MainFormTest, GmModeKeepsTheRightHandPartWhereItWas) {
     EXPECT_EQ(lb.left, form.Scale(220));
 }
 
+TEST_F(MainFormTest, SplittersResizeTheirRegionsAndTheModeSwitchFollows) {
+    const int start = ClientWidth();
+    Choose(form.GMG1);
+    auto drag = [](HWND splitter, int dx, int dy) {
+        SendMessageW(splitter, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(1, 1));
+        SendMessageW(splitter, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(1 + dx, 1 + dy));
+        SendMessageW(splitter, WM_LBUTTONUP, 0, MAKELPARAM(1 + dx, 1 + dy));
+    };
+    drag(form.Splitter1.Handle(), -100, 0);
+    EXPECT_EQ(WindowSize(form.ListView1.Handle()).cx, form.Scale(217) - 100);
+    drag(form.Splitter1.Handle(), -500, 0);
+    EXPECT_EQ(WindowSize(form.ListView1.Handle()).cx, form.Scale(30)) << "the GM list keeps at least 30";
+    const int gmWidth = form.GmListWidth();
+    // Back in PL mode the window narrows by the list's present width.
+    Choose(form.PLP1);
+    EXPECT_EQ(ClientWidth(), start + form.Scale(220) - (gmWidth + form.Scale(3)));
+
+    const int listHeight = WindowSize(form.ListBox1.Handle()).cy;
+    drag(form.Splitter2.Handle(), 0, -50);
+    EXPECT_EQ(WindowSize(form.ListBox1.Handle()).cy, listHeight - 50);
+    EXPECT_EQ(form.BottomHeight(), form.Scale(215) + 50);
+    EXPECT_EQ(WindowSize(form.ListView2.Handle()).cy, form.Scale(74) + 50) << "the modifier list takes the room";
+    drag(form.Splitter2.Handle(), 0, 1000);
+    EXPECT_EQ(form.BottomHeight(), form.Scale(30));
+}
+
 TEST_F(MainFormTest, ShowParamShowsTheControlsOfTheType) {
     struct Case {
         TTRPGParamCodes type;
