@@ -38,20 +38,33 @@ bool IsFile(const std::wstring& path) {
     return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-std::wstring FreshFolder(const wchar_t* name) {
-    wchar_t temp[MAX_PATH];
-    GetTempPathW(MAX_PATH, temp);
-    std::wstring base = std::wstring(temp) + L"karvelo-start-" + std::to_wstring(GetCurrentProcessId()) + L"-" + name;
-    // Leftovers of an earlier run go first.
+void DeleteTree(const std::wstring& folder) {
     SHFILEOPSTRUCTW op{};
-    std::wstring from = base + L'\0';
+    std::wstring from = folder + L'\0';  // the list ends with a second NUL
     op.wFunc = FO_DELETE;
     op.pFrom = from.c_str();
     op.fFlags = FOF_NO_UI;
     SHFileOperationW(&op);
-    CreateFolderWithParents(base + L"\\");
-    return base + L"\\";
 }
+
+// A folder of its own for one test, empty at the start and gone at the end.
+class FreshFolder {
+public:
+    explicit FreshFolder(const wchar_t* name) {
+        wchar_t temp[MAX_PATH];
+        GetTempPathW(MAX_PATH, temp);
+        base_ = std::wstring(temp) + L"karvelo-start-" + name;
+        DeleteTree(base_);  // leftovers of an interrupted run
+        CreateFolderWithParents(base_ + L"\\");
+    }
+    ~FreshFolder() { DeleteTree(base_); }
+    FreshFolder(const FreshFolder&) = delete;
+    FreshFolder& operator=(const FreshFolder&) = delete;
+    std::wstring Path() const { return base_ + L"\\"; }
+
+private:
+    std::wstring base_;
+};
 
 HWND MainWindowOf(DWORD pid) {
     struct Search {
@@ -111,7 +124,8 @@ StartResult StartAndClose(const std::wstring& folder, const std::function<void()
 }
 
 TEST(Startup, FirstStartCreatesSettingsBesideTheExecutable) {
-    std::wstring folder = FreshFolder(L"first");
+    FreshFolder fresh(L"first");
+    const std::wstring folder = fresh.Path();
     ASSERT_TRUE(CopyFileW(BuiltExecutable().c_str(), (folder + L"karvelo.exe").c_str(), FALSE));
     ASSERT_FALSE(IsDirectory(folder + L"Settings"));
     bool settingsWhileRunning = false;
@@ -135,7 +149,8 @@ TEST(Startup, FirstStartCreatesSettingsBesideTheExecutable) {
 TEST(Startup, AFolderThatCannotBeMadeIsNoObstacle) {
     // A file named Settings is in the way: the folder cannot be created, and
     // the program starts all the same, leaving the file as it was.
-    std::wstring folder = FreshFolder(L"blocked");
+    FreshFolder fresh(L"blocked");
+    const std::wstring folder = fresh.Path();
     ASSERT_TRUE(CopyFileW(BuiltExecutable().c_str(), (folder + L"karvelo.exe").c_str(), FALSE));
     HANDLE f = CreateFileW((folder + L"Settings").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                            FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -148,7 +163,8 @@ TEST(Startup, AFolderThatCannotBeMadeIsNoObstacle) {
 }
 
 TEST(Startup, MissingParentsAreCreated) {
-    std::wstring folder = FreshFolder(L"parents");
+    FreshFolder fresh(L"parents");
+    const std::wstring folder = fresh.Path();
     std::wstring deep = folder + L"a\\b\\日本語\\Settings\\";
     CreateFolderWithParents(deep);
     EXPECT_TRUE(IsDirectory(deep));
