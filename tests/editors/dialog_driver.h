@@ -187,6 +187,7 @@ inline bool ClickRowBox(HWND list, int row) {
 inline void SaveScreenshot(HWND window, const char* name) {
     const char* dir = std::getenv("KARVELO_SCREENSHOT_DIR");
     if (!dir || !*dir) return;
+    Sleep(500);  // let the dialog's thread finish painting
     RECT r{};
     GetWindowRect(window, &r);
     int w = r.right - r.left, h = r.bottom - r.top;
