@@ -30,7 +30,7 @@ bool CharactorListLogic::Execute(bool GMMode) {
         if (caption == OpenName) view_.SelectEntry(row, true);
     }
     view_.SetMode(GMMode);
-    bool ok = view_.ShowModal();
+    bool ok = view_.RunModal();
     if (GMMode || ok) {
         OpenName = current_;
         view_.PagesToData(Data());
@@ -108,6 +108,15 @@ void CharactorListLogic::Edited(int row, const std::string& text) {
     }
     view_.SetPagesEnabled(true);
     view_.SetEntryCaption(row, name);
+    // Caption editing selects the entry it edits (LVM_EDITLABEL does), so a
+    // new entry was selected while it had no name, and nothing was opened.
+    // Now that it has one, open it like any selected entry: otherwise the
+    // enabled pages would still show the previous character under no name,
+    // and whatever the user typed there would be saved nowhere.
+    if (old.empty() && !name.empty() && current_.empty()) {
+        int selected = view_.SelectedEntry();
+        if (selected >= 0 && view_.EntryCaption(selected) == name) SelectItem(selected, true);
+    }
 }
 
 void CharactorListLogic::Delete() {

@@ -53,6 +53,7 @@ public:
     virtual void SelectEntry(int row, bool selected) = 0;
     virtual int SelectedEntry() const = 0;  // -1 when none
     // Starts in-place editing of the caption; false when it cannot start.
+    // Like LVM_EDITLABEL, it selects the entry (the selection handler runs).
     virtual bool EditEntryCaption(int row) = 0;
 
     // The page operations: LoadPages shows the character file, or a blank
@@ -69,7 +70,7 @@ public:
     // "閉じる" in GM mode, "OK" (modal result OK) and "キャンセル" in PL mode.
     virtual void SetMode(bool gmMode) = 0;
     // Runs the dialog modally; true when it was closed with OK.
-    virtual bool ShowModal() = 0;
+    virtual bool RunModal() = 0;
     // The delete question: no icon, the application title, Yes and No.
     virtual bool Confirm(const std::string& text) = 0;
 };
@@ -116,7 +117,8 @@ public:
     void Rename();
     // ListView2Edited: the user typed text as the entry's new caption. The
     // logic gives the entry its caption (or removes a refused new entry);
-    // the list view must leave the row alone afterwards.
+    // the list view must leave the row alone afterwards. A new entry that
+    // gets a name while it is selected is opened (a blank character).
     void Edited(int row, const std::string& text);
     // C1Click: deletes the selected entry's file after asking.
     void Delete();

@@ -153,9 +153,11 @@ public:
         }
     }
     int SelectedEntry() const override { return selected; }
+    // Like LVM_EDITLABEL: the edited entry becomes the selected one.
     bool EditEntryCaption(int row) override {
         if (!canEdit) return false;
-        editing = row;
+        SelectEntry(row, true);
+        editing = selected;
         return true;
     }
     void LoadPages(const std::string& fileName, const std::string& blankName) override {
@@ -182,7 +184,7 @@ public:
         gmMode = gm;
         modeSet = true;
     }
-    bool ShowModal() override { return user ? user() : false; }
+    bool RunModal() override { return user ? user() : false; }
     bool Confirm(const std::string& text) override {
         questions.push_back(text);
         return answer;
@@ -351,11 +353,18 @@ TEST_F(CharactorListTest, NewEntryGetsItsFileOnlyWhenLeftAfterBeingSelected) {
     Execute(false, [&] {
         view.Click("bob");
         view.pages.SetHP_Name("体力");
+        view.pages.SetHP_Now(5);
         logic.Add();
         EXPECT_EQ(view.editing, view.Row(""));
+        EXPECT_EQ(StoredHp(files, "bob.txt"), 5) << "editing the new entry selected it";
+        EXPECT_EQ(logic.CurrentName(), "");
+        EXPECT_FALSE(view.pagesEnabled);
         logic.Edited(view.editing, "Dave");
         EXPECT_EQ(view.rows, (Names{"bob", "Carol", "Dave", "アリス"}));
         EXPECT_FALSE(files.Exists(kFolder + "Dave.txt"));
+        // Named, the selected new entry is open.
+        EXPECT_EQ(logic.CurrentName(), "Dave");
+        EXPECT_TRUE(view.pagesEnabled);
         view.Click("Dave");
         // A blank character named after the entry, with the names shown before.
         EXPECT_EQ(view.pages.Name(), "Dave");
@@ -483,8 +492,10 @@ TEST_F(CharactorListTest, NewEntryDoesNotAdoptAStrayTxtFile) {
         logic.Edited(view.editing, "Dave");
         return false;
     });
-    EXPECT_TRUE(files.Exists(kFolder + ".txt"));
-    EXPECT_FALSE(files.Exists(kFolder + "Dave.txt"));
+    EXPECT_EQ(files.Read(kFolder + ".txt"), "stray");
+    TTRPGCharactorData dave;
+    dave.LoadFromText(files.Read(kFolder + "Dave.txt"));
+    EXPECT_EQ(dave.Name(), "Dave") << "a blank character of its own";
 }
 
 TEST_F(CharactorListTest, DeleteAsksAndOnYesForgetsTheCharacter) {

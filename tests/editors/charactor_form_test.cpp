@@ -1,0 +1,1052 @@
+// The character settings dialog as the user meets it: real modal runs on
+// this thread, while a helper thread plays the user, reads what the dialog
+// shows and closes it with posted clicks. The character files live in a
+// Settings folder of the test's own (with a Japanese name, so that every
+// path goes through the wide API).
+#include <windows.h>
+
+#include <commctrl.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "editors/charactor_form.h"
+#include "editors/data_form.h"
+#include "editors/val_form.h"
+#include "text/codepage.h"
+#include "ui/application.h"
+
+namespace karvelo {
+namespace {
+
+using Lines = std::vector<std::string>;
+using text::SjisToWide;
+using text::WideToSjis;
+
+std::wstring TextOf(HWND h) {
+    int n = GetWindowTextLengthW(h);
+    std::wstring s(static_cast<size_t>(n) + 1, L'\0');
+    n = GetWindowTextW(h, s.data(), n + 1);
+    s.resize(static_cast<size_t>(n > 0 ? n : 0));
+    return s;
+}
+
+RECT RectIn(HWND child, HWND ancestor) {
+    RECT r{};
+    GetWindowRect(child, &r);
+    MapWindowPoints(HWND_DESKTOP, ancestor, reinterpret_cast<POINT*>(&r), 2);
+    return r;
+}
+
+bool Inside(const RECT& inner, const RECT& outer) {
+    return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+           inner.bottom <= outer.bottom;
+}
+bool Overlap(const RECT& a, const RECT& b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+bool Shown(HWND h) { return h && IsWindowVisible(h); }
+
+// Runs functions on the thread that made it (the dialog's thread): Run
+// waits for the function, Post does not (for what opens a message box).
+class UiThread {
+public:
+    UiThread() {
+        WNDCLASSW wc{};
+        wc.lpfnWndProc = &UiThread::Proc;
+        wc.hInstance = GetModuleHandleW(nullptr);
+        wc.lpszClassName = L"KarveloCharaTestInvoker";
+        RegisterClassW(&wc);
+        hwnd_ = CreateWindowExW(0, wc.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, wc.hInstance, nullptr);
+    }
+    ~UiThread() { DestroyWindow(hwnd_); }
+    void Run(const std::function<void()>& fn) const {
+        SendMessageW(hwnd_, WM_APP, 0, reinterpret_cast<LPARAM>(&fn));
+    }
+    void Post(std::function<void()> fn) const {
+        PostMessageW(hwnd_, WM_APP + 1, 0, reinterpret_cast<LPARAM>(new std::function<void()>(std::move(fn))));
+    }
+
+private:
+    static LRESULT CALLBACK Proc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
+        if (msg == WM_APP || msg == WM_APP + 1) {
+            auto* fn = reinterpret_cast<std::function<void()>*>(lParam);
+            try {
+                (*fn)();
+            } catch (const std::exception& e) {
+                ADD_FAILURE() << "exception on the dialog's thread: " << e.what();
+            }
+            if (msg == WM_APP + 1) delete fn;
+            return 0;
+        }
+        return DefWindowProcW(h, msg, wParam, lParam);
+    }
+    HWND hwnd_ = nullptr;
+};
+
+// A message box of this process that shows within a few seconds: its
+// title, text, buttons and whether it shows an icon; then it is answered.
+struct MessageBoxSeen {
+    bool found = false;
+    std::wstring title, text;
+    bool yes = false, no = false, ok = false, icon = false;
+};
+
+HWND FindMessageBox(DWORD thread) {
+    HWND found = nullptr;
+    for (int i = 0; i < 250 && !found; ++i) {
+        EnumThreadWindows(
+            thread,
+            [](HWND w, LPARAM p) -> BOOL {
+                wchar_t cls[16] = {};
+                GetClassNameW(w, cls, 16);
+                if (std::wstring(cls) != L"#32770" || !IsWindowVisible(w)) return TRUE;
+                *reinterpret_cast<HWND*>(p) = w;
+                return FALSE;
+            },
+            reinterpret_cast<LPARAM>(&found));
+        if (!found) Sleep(20);
+    }
+    return found;
+}
+
+MessageBoxSeen AnswerMessageBox(DWORD thread, int button) {
+    MessageBoxSeen seen;
+    HWND box = FindMessageBox(thread);
+    if (!box) return seen;
+    seen.found = true;
+    seen.title = TextOf(box);
+    seen.text = TextOf(GetDlgItem(box, 0xFFFF));
+    seen.yes = GetDlgItem(box, IDYES) != nullptr;
+    seen.no = GetDlgItem(box, IDNO) != nullptr;
+    seen.ok = GetDlgItem(box, IDOK) != nullptr;
+    for (HWND c = GetWindow(box, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+        wchar_t cls[16] = {};
+        GetClassNameW(c, cls, 16);
+        if (std::wstring(cls) == L"Static" && (GetWindowLongW(c, GWL_STYLE) & SS_TYPEMASK) == SS_ICON &&
+            IsWindowVisible(c) && SendMessageW(c, STM_GETICON, 0, 0))
+            seen.icon = true;
+    }
+    HWND b = GetDlgItem(box, button);
+    if (b) PostMessageW(b, BM_CLICK, 0, 0);
+    else PostMessageW(box, WM_COMMAND, button, 0);
+    for (int i = 0; i < 250 && IsWindow(box) && IsWindowVisible(box); ++i) Sleep(20);
+    return seen;
+}
+
+void WriteBytes(const std::wstring& path, const std::string& bytes) {
+    HANDLE f = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(f, INVALID_HANDLE_VALUE);
+    DWORD written = 0;
+    WriteFile(f, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+    CloseHandle(f);
+}
+
+std::string ReadBytes(const std::wstring& path) {
+    HANDLE f = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (f == INVALID_HANDLE_VALUE) return "<missing>";
+    std::string out;
+    char buf[4096];
+    DWORD got = 0;
+    while (ReadFile(f, buf, sizeof buf, &got, nullptr) && got) out.append(buf, got);
+    CloseHandle(f);
+    return out;
+}
+
+const char kAlice[] =
+    "アリス\r\n[Params]\r\n体力=12/30\r\n気力=5\r\nFP=\r\nFMP=1/2\r\n[Values]\r\n命中 = 2 {攻撃}\r\n"
+    "回避 = 3\r\n筋力 = {命中}+1\r\n[Messages]\r\n2d6+{命中} 攻撃\r\n";
+const char kBob[] = "Bob\r\n[Params]\r\nHP=20/20\r\nMP=0/0\r\nFP=0/0\r\nFMP=0/0\r\n[Values]\r\n[Messages]\r\n";
+const char kCarol[] = "Carol\r\n[Params]\r\nHP=30/30\r\nMP=0/0\r\nFP=0/0\r\nFMP=0/0\r\n[Values]\r\n[Messages]\r\n";
+
+struct CharactorFormTest : ::testing::Test {
+    // One owner for all the tests: Wine takes a while to destroy a top-level
+    // window, the dialogs are quick.
+    static inline HWND owner = nullptr;
+    static void SetUpTestSuite() {
+        owner = CreateWindowExW(0, L"STATIC", L"Karvelo : プロセス設定なし", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 60, 40,
+                                760, 600, nullptr, nullptr, nullptr, nullptr);
+    }
+    static void TearDownTestSuite() { DestroyWindow(owner); }
+
+    // Wine stores file names in the Unix locale's encoding: under LANG=C it
+    // cannot store Japanese ones (Windows can, whatever its code page). The
+    // tests then name Alice's file in ASCII; her character stays Japanese.
+    static bool JapaneseFileNames() {
+        static const bool can = [] {
+            wchar_t temp[MAX_PATH] = {};
+            GetTempPathW(MAX_PATH, temp);
+            CreateDirectoryW(temp, nullptr);  // a fresh Wine prefix may not have made it yet
+            std::wstring probe = std::wstring(temp) + L"karvelo-確認-" + std::to_wstring(GetCurrentProcessId());
+            bool made = CreateDirectoryW(probe.c_str(), nullptr) != 0;
+            RemoveDirectoryW(probe.c_str());
+            return made;
+        }();
+        return can;
+    }
+    template <typename T>
+    static T ByNames(T japanese, T ascii) {
+        return JapaneseFileNames() ? japanese : ascii;
+    }
+    // Alice's list entry and file.
+    const std::string alice = ByNames<std::string>("アリス", "alice");
+    const std::wstring aliceFile = ByNames<std::wstring>(L"アリス.txt", L"alice.txt");
+    // The list and the folder as the fixture fills them.
+    const Lines threeRows = ByNames(Lines{"bob", "Carol", "アリス"}, Lines{"alice", "bob", "Carol"});
+    const std::vector<std::wstring> threeFiles =
+        ByNames(std::vector<std::wstring>{L"Carol.txt", L"bob.txt", L"アリス.txt"},
+                std::vector<std::wstring>{L"Carol.txt", L"alice.txt", L"bob.txt"});
+
+    TCharactorForm form;
+    TValForm valForm;
+    UiThread ui;
+    std::wstring root, settings;
+    DWORD thread = GetCurrentThreadId();
+
+    void SetUp() override {
+        ui::SetApplicationTitle("Karvelo");
+        ASSERT_TRUE(form.Create(owner));
+        ASSERT_TRUE(valForm.Create(owner));
+        form.SetValForm(&valForm);
+        wchar_t temp[MAX_PATH] = {};
+        GetTempPathW(MAX_PATH, temp);
+        static int counter = 0;
+        root = std::wstring(temp) + ByNames<std::wstring>(L"karvelo-キャラ表-", L"karvelo-chara-") +
+               std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(++counter) + L"\\";
+        settings = root + L"Settings\\";
+        ASSERT_TRUE(CreateDirectoryW(root.c_str(), nullptr)) << GetLastError() << " " << WideToSjis(root);
+        ASSERT_TRUE(CreateDirectoryW(settings.c_str(), nullptr)) << GetLastError();
+        form.SetRootFolder(WideToSjis(root));
+        Put(aliceFile, kAlice);
+        Put(L"bob.txt", kBob);
+        Put(L"Carol.txt", kCarol);
+    }
+    void TearDown() override {
+        WIN32_FIND_DATAW d{};
+        HANDLE f = FindFirstFileW((settings + L"*").c_str(), &d);
+        if (f != INVALID_HANDLE_VALUE) {
+            do {
+                if (!(d.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) DeleteFileW((settings + d.cFileName).c_str());
+            } while (FindNextFileW(f, &d));
+            FindClose(f);
+        }
+        RemoveDirectoryW(settings.c_str());
+        RemoveDirectoryW(root.c_str());
+    }
+
+    void Put(const std::wstring& name, const std::string& sjisBytes) { WriteBytes(settings + name, sjisBytes); }
+    std::string File(const std::wstring& name) { return ReadBytes(settings + name); }
+    bool Exists(const std::wstring& name) { return GetFileAttributesW((settings + name).c_str()) != INVALID_FILE_ATTRIBUTES; }
+    std::vector<std::wstring> Listing() {
+        std::vector<std::wstring> names;
+        WIN32_FIND_DATAW d{};
+        HANDLE f = FindFirstFileW((settings + L"*").c_str(), &d);
+        if (f != INVALID_HANDLE_VALUE) {
+            do {
+                if (!(d.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names.push_back(d.cFileName);
+            } while (FindNextFileW(f, &d));
+            FindClose(f);
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    // Runs Execute; `user` plays the user on the helper thread once the
+    // dialog shows and must close it. Should it not, the dialog is closed
+    // after a while so that the test ends (and fails on what it expected).
+    bool Execute(bool gm, const std::function<void()>& user, bool* shown = nullptr) {
+        std::atomic<bool> done{false}, seen{false};
+        std::thread helper([&] {
+            for (int i = 0; i < 500 && !done; ++i) {
+                if (IsWindowVisible(form.Handle())) {
+                    seen = true;
+                    user();
+                    break;
+                }
+                Sleep(20);
+            }
+            for (int i = 0; i < 500 && !done; ++i) Sleep(20);
+            if (!done) PostMessageW(form.Handle(), WM_CLOSE, 0, 0);
+        });
+        bool result = form.Execute(gm);
+        done = true;
+        helper.join();
+        if (shown) *shown = seen;
+        return result;
+    }
+
+    // The user's actions, from the helper thread.
+    std::vector<std::string> Rows() {
+        std::vector<std::string> rows;
+        ui.Run([&] {
+            for (int i = 0; i < form.ListView2.Count(); ++i) rows.push_back(form.ListView2.Cell(i, 0));
+        });
+        return rows;
+    }
+    int RowOf(const std::string& caption) {
+        int row = -1;
+        ui.Run([&] {
+            for (int i = 0; i < form.ListView2.Count(); ++i)
+                if (form.ListView2.Cell(i, 0) == caption) row = i;
+        });
+        return row;
+    }
+    void Select(const std::string& caption) {
+        int row = RowOf(caption);
+        ui.Run([&] { form.ListView2.SetSelected(row, true); });
+    }
+    // Caption editing as the user does it: the edit box, the text, Enter.
+    bool TypeCaption(const std::wstring& text) {
+        HWND edit = nullptr;
+        for (int i = 0; i < 100 && !edit; ++i) {
+            edit = reinterpret_cast<HWND>(SendMessageW(form.ListView2.Handle(), LVM_GETEDITCONTROL, 0, 0));
+            if (!edit) Sleep(20);
+        }
+        if (!edit) return false;
+        SetWindowTextW(edit, text.c_str());
+        PostMessageW(edit, WM_KEYDOWN, VK_RETURN, 1);
+        PostMessageW(edit, WM_KEYUP, VK_RETURN, 0xC0000001);
+        for (int i = 0; i < 100 && IsWindow(edit); ++i) Sleep(20);
+        Sleep(50);
+        return !IsWindow(edit) || !IsWindowVisible(edit);
+    }
+    // Types into a box as the keyboard would: select all, then characters.
+    void Retype(HWND box, const std::wstring& text) {
+        ui.Run([box] { SetFocus(box); });
+        SendMessageW(box, EM_SETSEL, 0, -1);
+        for (wchar_t c : text) SendMessageW(box, WM_CHAR, c, 1);
+    }
+    void Close(HWND button) { PostMessageW(button, BM_CLICK, 0, 0); }
+};
+
+// ---------------------------------------------------------------- appearance
+
+TEST_F(CharactorFormTest, IsCreatedHiddenAsAFixedDialogWithItsControls) {
+    HWND dlg = form.Handle();
+    EXPECT_FALSE(IsWindowVisible(dlg));
+    EXPECT_EQ(TextOf(dlg), L"キャラクターの設定");
+    EXPECT_EQ(GetWindow(dlg, GW_OWNER), owner);
+    LONG_PTR style = GetWindowLongPtrW(dlg, GWL_STYLE);
+    EXPECT_TRUE(style & WS_CAPTION);
+    EXPECT_FALSE(style & WS_THICKFRAME);
+    EXPECT_FALSE(style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX));
+    EXPECT_TRUE(GetWindowLongPtrW(dlg, GWL_EXSTYLE) & WS_EX_DLGMODALFRAME);
+    ASSERT_EQ(GetDpiForWindow(dlg), 96u) << "sizes below are at 96 DPI";
+    RECT client{};
+    GetClientRect(dlg, &client);
+    EXPECT_EQ(client.right, 660);
+    EXPECT_EQ(client.bottom, 420);
+
+    // The list: report style without headers, one column as wide as the list,
+    // whole-row and single selection kept visible, captions editable.
+    HWND list = form.ListView2.Handle();
+    LONG_PTR ls = GetWindowLongPtrW(list, GWL_STYLE);
+    EXPECT_EQ(ls & LVS_TYPEMASK, LVS_REPORT);
+    EXPECT_TRUE(ls & LVS_NOCOLUMNHEADER);
+    EXPECT_TRUE(ls & LVS_SINGLESEL);
+    EXPECT_TRUE(ls & LVS_SHOWSELALWAYS);
+    EXPECT_TRUE(ls & LVS_EDITLABELS);
+    EXPECT_TRUE(SendMessageW(list, LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0) & LVS_EX_FULLROWSELECT);
+    EXPECT_EQ(form.ListView2.ColumnCount(), 1);
+    RECT lc{};
+    GetClientRect(list, &lc);
+    EXPECT_EQ(form.ListView2.ColumnWidth(0), lc.right);
+    RECT lr = RectIn(list, dlg);
+    EXPECT_EQ(lr.left, 4);
+    EXPECT_EQ(lr.top, 4);
+    EXPECT_EQ(lr.bottom, 416) << "full height";
+
+    // Its popup menu.
+    std::vector<std::string> items;
+    for (auto& item : form.PopupMenu2.Items()) items.push_back(item->IsSeparator() ? "-" : item->Caption());
+    EXPECT_EQ(items, (Lines{"名前の変更(&N)", "-", "追加(&A)", "削除(&C)"}));
+    EXPECT_EQ(form.N2->Caption(), "名前の変更(&N)");
+    EXPECT_EQ(form.A2->Caption(), "追加(&A)");
+    EXPECT_EQ(form.C1->Caption(), "削除(&C)");
+
+    // The bottom bar, left to right; no default button.
+    struct Bar {
+        HWND h;
+        const wchar_t* caption;
+    } bar[] = {{form.Button4.Handle(), L"変更の差し戻し"},
+               {form.Label3.Handle(), L"キャンセルしても項目の変更は保存されます"},
+               {form.Button1.Handle(), L"OK"},
+               {form.Button2.Handle(), L"キャンセル"}};
+    RECT pages = RectIn(form.Pages.PageControl1.Handle(), dlg);
+    int lastRight = lr.right;
+    for (const Bar& b : bar) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(b.caption)));
+        EXPECT_EQ(TextOf(b.h), b.caption);
+        RECT r = RectIn(b.h, dlg);
+        EXPECT_TRUE(Inside(r, client));
+        EXPECT_GE(r.left, lastRight);
+        EXPECT_GE(r.top, pages.bottom);
+        lastRight = r.right;
+        HFONT font = reinterpret_cast<HFONT>(SendMessageW(b.h, WM_GETFONT, 0, 0));
+        EXPECT_EQ(font, form.Font());
+    }
+    // The note fits its label in the dialog's font.
+    SIZE note = form.Label3.MeasureText(form.Label3.Text());
+    EXPECT_LE(note.cx, RectIn(form.Label3.Handle(), dlg).right - RectIn(form.Label3.Handle(), dlg).left);
+    for (HWND b : {form.Button1.Handle(), form.Button2.Handle(), form.Button4.Handle()})
+        EXPECT_EQ(GetWindowLongPtrW(b, GWL_STYLE) & BS_TYPEMASK, BS_PUSHBUTTON);
+    EXPECT_EQ(SendMessageW(dlg, DM_GETDEFID, 0, 0), 0);
+
+    // The pages, disabled at start, to the right of the list.
+    EXPECT_GE(pages.left, lr.right);
+    EXPECT_TRUE(Inside(pages, client));
+    EXPECT_FALSE(form.Pages.Enabled());
+    ASSERT_EQ(form.Pages.PageControl1.PageCount(), 3);
+    EXPECT_EQ(form.Pages.PageControl1.Tabs().TabCaption(0), "基本設定");
+    EXPECT_EQ(form.Pages.PageControl1.Tabs().TabCaption(1), "変数");
+    EXPECT_EQ(form.Pages.PageControl1.Tabs().TabCaption(2), "メッセージ");
+}
+
+TEST_F(CharactorFormTest, PagesHoldTheirControlsWithTheirCaptions) {
+    TCharactorPages& p = form.Pages;
+    EXPECT_EQ(p.Label1.Text(), "名前");
+    EXPECT_EQ(p.Label2.Text(), "データ");
+    EXPECT_EQ(p.Label15.Text(), "設定なし");
+    EXPECT_EQ(p.Panel1.GetBevel(), ui::Bevel::Lowered);
+    const char* names[] = {"HP", "MP", "FP", "FMP"};
+    RECT page{};
+    GetClientRect(p.PageControl1.Page(0).Handle(), &page);
+    for (int i = 0; i < ParamCount; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(p.NameEdit(i).Text(), names[i]);
+        ASSERT_EQ(p.TypeBox(i).Count(), 3);
+        EXPECT_EQ(p.TypeBox(i).Item(0), "最大値と現在値を定義");
+        EXPECT_EQ(p.TypeBox(i).Item(1), "現在値のみ定義");
+        EXPECT_EQ(p.TypeBox(i).Item(2), "定義しない");
+        EXPECT_EQ(p.TypeBox(i).SelectedIndex(), 0);
+        EXPECT_EQ(GetWindowLongPtrW(p.TypeBox(i).Handle(), GWL_STYLE) & 3, CBS_DROPDOWNLIST);
+        EXPECT_EQ(p.SlashLabel(i).Text(), " / ");
+        for (TDialSpinEdit* e : {&p.NowEdit(i), &p.MaxEdit(i)}) {
+            EXPECT_EQ(e->MinValue(), 0);
+            EXPECT_EQ(e->MaxValue(), 9999);
+            EXPECT_EQ(e->Increment(), 1);
+            EXPECT_EQ(TextOf(e->Handle()), L"0");
+            EXPECT_TRUE(Inside(RectIn(e->Handle(), p.PageControl1.Page(0).Handle()), page));
+        }
+        // A row reads from left to right: name, type, current, " / ", maximum.
+        HWND pg = p.PageControl1.Page(0).Handle();
+        EXPECT_LE(RectIn(p.NameEdit(i).Handle(), pg).right, RectIn(p.TypeBox(i).Handle(), pg).left);
+        EXPECT_LE(RectIn(p.TypeBox(i).Handle(), pg).right, RectIn(p.NowEdit(i).Handle(), pg).left);
+        EXPECT_LE(RectIn(p.NowEdit(i).Handle(), pg).right, RectIn(p.SlashLabel(i).Handle(), pg).left);
+        EXPECT_LE(RectIn(p.SlashLabel(i).Handle(), pg).right, RectIn(p.MaxEdit(i).Handle(), pg).left);
+    }
+    EXPECT_EQ(p.Label8.Text(), "パラメータは最大値を、最大値がないなら初期の現在値を設定します。");
+    EXPECT_EQ(p.Label9.Text(), "最大値がない時、パラメータは9999が最大となります。");
+
+    EXPECT_EQ(p.TabControl1.Count(), 2);
+    EXPECT_EQ(p.TabControl1.TabCaption(0), "リストから編集");
+    EXPECT_EQ(p.TabControl1.TabCaption(1), "手動入力");
+    EXPECT_EQ(p.TabControl1.SelectedIndex(), 0);
+    EXPECT_TRUE(p.ListView1.Visible());
+    EXPECT_FALSE(p.RichEdit1.Visible());
+    ASSERT_EQ(p.ListView1.ColumnCount(), 3);
+    EXPECT_EQ(p.ListView1.ColumnCaption(0), "変数名");
+    EXPECT_EQ(p.ListView1.ColumnCaption(1), "タグ");
+    EXPECT_EQ(p.ListView1.ColumnCaption(2), "値");
+    for (int c = 0; c < 3; ++c) EXPECT_EQ(p.ListView1.ColumnWidth(c), 100);
+    LVCOLUMNW col{};
+    col.mask = LVCF_FMT;
+    SendMessageW(p.ListView1.Handle(), LVM_GETCOLUMNW, 1, reinterpret_cast<LPARAM>(&col));
+    EXPECT_EQ(col.fmt & LVCFMT_JUSTIFYMASK, LVCFMT_CENTER);
+    EXPECT_FALSE(GetWindowLongPtrW(p.ListView1.Handle(), GWL_STYLE) & LVS_EDITLABELS);
+    EXPECT_EQ(p.A1->Caption(), "編集(&E)");
+    EXPECT_EQ(p.D1->Caption(), "削除(&D)");
+    EXPECT_EQ(GetMenuDefaultItem(p.PopupMenu1.Handle(), FALSE, 0), static_cast<UINT>(p.A1->Id()));
+    EXPECT_EQ(p.Label10.Text(), "変数名=変数の値{タグ}と言う書式で記述します。");
+    EXPECT_EQ(p.Label11.Text(), "変数の値に他の変数を使う場合もタグと同様に{}で囲みます。");
+    EXPECT_EQ(p.Label12.Text(), "例：ロングソード = {ファイター}+{器用}  {命中}　  ※(命中がタグ)");
+    EXPECT_EQ(p.Label13.Text(), "変数には変数名、変数の値として指定した変数と同名のタグを持ちます。");
+    // The list is taller than the manual text and covers its help lines.
+    HWND vp = p.PageControl1.Page(1).Handle();
+    RECT list = RectIn(p.ListView1.Handle(), vp), manual = RectIn(p.RichEdit1.Handle(), vp);
+    EXPECT_GT(list.bottom, manual.bottom);
+    EXPECT_TRUE(Inside(RectIn(p.Label13.Handle(), vp), list));
+
+    EXPECT_EQ(p.TabControl2.Count(), 1);
+    EXPECT_EQ(p.TabControl2.TabCaption(0), "デフォルト");
+    EXPECT_EQ(p.GroupBox1.Text(), "メッセージ");
+    EXPECT_EQ(p.Label14.Text(), "変数またはタグ：");
+    EXPECT_EQ(p.Button3.Text(), "↑入力↑");
+    EXPECT_EQ(GetWindowLongPtrW(p.ComboBox5.Handle(), GWL_STYLE) & 3, CBS_DROPDOWN);
+    HWND mp = p.PageControl1.Page(2).Handle();
+    RECT group = RectIn(p.GroupBox1.Handle(), mp);
+    for (HWND h : {p.Memo1.Handle(), p.Label14.Handle(), p.ComboBox5.Handle(), p.Button3.Handle()})
+        EXPECT_TRUE(Inside(RectIn(h, mp), group));
+    EXPECT_FALSE(Overlap(RectIn(p.Memo1.Handle(), mp), RectIn(p.Button3.Handle(), mp)));
+}
+
+// ---------------------------------------------------------------- Execute
+
+TEST_F(CharactorFormTest, ListsTheFilesSortedAndShowsTheRememberedCharacterAtOnce) {
+    Put(L"a.b.txt", kBob);
+    Put(L"readme.txt1", "not a character");
+    form.SetOpenName(alice);
+    std::vector<std::string> rows;
+    bool enabled = false, selected = false;
+    std::wstring name, hpName, hpNow, hpMax, mpName;
+    bool mpMaxShown = true, fpNowShown = true;
+    bool shown = false;
+    bool ok = Execute(
+        false,
+        [&] {
+            rows = Rows();
+            ui.Run([&] {
+                enabled = form.Pages.Enabled();
+                selected = form.ListView2.SelectedIndex() >= 0 &&
+                           form.ListView2.Cell(form.ListView2.SelectedIndex(), 0) == alice;
+                name = TextOf(form.Pages.Edit1.Handle());
+                hpName = TextOf(form.Pages.Edit2.Handle());
+                hpNow = TextOf(form.Pages.DSE1.Handle());
+                hpMax = TextOf(form.Pages.DSE5.Handle());
+                mpName = TextOf(form.Pages.Edit3.Handle());
+                mpMaxShown = IsWindowVisible(form.Pages.DSE6.Handle()) || form.Pages.Label5.Visible();
+                fpNowShown = form.Pages.DSE3.Handle() && (GetWindowLongW(form.Pages.DSE3.Handle(), GWL_STYLE) & WS_VISIBLE);
+            });
+            Close(form.Button2.Handle());
+        },
+        &shown);
+    ASSERT_TRUE(shown);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(rows, ByNames(Lines{"a.b", "bob", "Carol", "アリス"}, Lines{"a.b", "alice", "bob", "Carol"}));
+    EXPECT_TRUE(enabled);
+    EXPECT_TRUE(selected);
+    EXPECT_EQ(name, L"アリス");
+    EXPECT_EQ(hpName, L"体力");
+    EXPECT_EQ(hpNow, L"12") << "a load shows the stored current value, not the maximum";
+    EXPECT_EQ(hpMax, L"30");
+    EXPECT_EQ(mpName, L"気力");
+    EXPECT_FALSE(mpMaxShown) << "現在値のみ定義";
+    EXPECT_FALSE(fpNowShown) << "定義しない";
+    EXPECT_EQ(form.CurrentName(), "");
+    EXPECT_FALSE(form.Pages.Enabled());
+}
+
+TEST_F(CharactorFormTest, EveryWayOfClosingWritesTheEditsBackButOnlyOkHandsThemOver) {
+    struct Way {
+        const char* name;
+        std::function<void(CharactorFormTest&)> close;
+        bool ok;
+    } ways[] = {
+        {"キャンセル", [](CharactorFormTest& t) { t.Close(t.form.Button2.Handle()); }, false},
+        {"close box", [](CharactorFormTest& t) { PostMessageW(t.form.Handle(), WM_SYSCOMMAND, SC_CLOSE, 0); }, false},
+        {"Esc",
+         [](CharactorFormTest& t) {
+             PostMessageW(t.form.Pages.Edit1.Handle(), WM_KEYDOWN, VK_ESCAPE, 1);
+         },
+         false},
+        {"OK", [](CharactorFormTest& t) { t.Close(t.form.Button1.Handle()); }, true},
+    };
+    int hp = 40;
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        form.SetOpenName("bob");
+        form.Data().SetName("earlier");
+        std::wstring typed = std::to_wstring(++hp);
+        bool ok = Execute(false, [&] {
+            Retype(form.Pages.DSE1.Handle(), typed);
+            Retype(form.Pages.Edit1.Handle(), L"ボブ");
+            way.close(*this);
+        });
+        EXPECT_EQ(ok, way.ok);
+        TTRPGCharactorData stored;
+        stored.LoadFromText(File(L"bob.txt"));
+        EXPECT_EQ(stored.HP_Now(), hp);
+        EXPECT_EQ(stored.Name(), "ボブ");
+        EXPECT_EQ(form.Data().Name(), way.ok ? "ボブ" : "earlier");
+        EXPECT_EQ(form.OpenName(), "bob");
+    }
+}
+
+TEST_F(CharactorFormTest, OkWithNothingOpenForgetsTheNameAndTakesThePagesAsTheyStand) {
+    form.SetOpenName("nobody");
+    bool enabled = true;
+    EXPECT_TRUE(Execute(false, [&] {
+        ui.Run([&] { enabled = form.Pages.Enabled(); });
+        Close(form.Button1.Handle());
+    }));
+    EXPECT_FALSE(enabled);
+    EXPECT_EQ(form.OpenName(), "");
+    EXPECT_EQ(form.Data().HP_Name(), "HP");  // the initial contents of the pages
+    EXPECT_EQ(Listing(), threeFiles);
+}
+
+TEST_F(CharactorFormTest, GmModeAddsWithoutClosingAndCloseStillHandsTheCharacterBack) {
+    std::vector<std::string> added;
+    form.OnAddCharactor = [&] { added.push_back(form.Data().Name() + ":" + std::to_string(form.Data().HP_Now())); };
+    std::wstring button1, button2;
+    bool stayedOpen = false;
+    bool ok = Execute(true, [&] {
+        button1 = TextOf(form.Button1.Handle());
+        button2 = TextOf(form.Button2.Handle());
+        ui.Run([&] { form.Button1.PerformClick(); });  // nothing open: nothing added
+        Select("Carol");
+        SendMessageW(form.Button1.Handle(), BM_CLICK, 0, 0);
+        Retype(form.Pages.DSE1.Handle(), L"7");
+        SendMessageW(form.Button1.Handle(), BM_CLICK, 0, 0);
+        Sleep(100);
+        stayedOpen = IsWindowVisible(form.Handle());
+        Close(form.Button2.Handle());
+    });
+    EXPECT_EQ(button1, L"追加");
+    EXPECT_EQ(button2, L"閉じる");
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(added, (Lines{"Carol:30", "Carol:7"}));
+    EXPECT_EQ(form.OpenName(), "Carol");
+    EXPECT_EQ(form.Data().HP_Now(), 7);
+
+    // Back in PL mode the buttons read as before.
+    Execute(false, [&] {
+        button1 = TextOf(form.Button1.Handle());
+        button2 = TextOf(form.Button2.Handle());
+        Close(form.Button2.Handle());
+    });
+    EXPECT_EQ(button1, L"OK");
+    EXPECT_EQ(button2, L"キャンセル");
+}
+
+// ---------------------------------------------------------------- add, rename, delete, revert
+
+TEST_F(CharactorFormTest, NewEntryIsABlankCharacterWithThePreviousNamesAndGetsItsFileWhenLeft) {
+    // "ソ" carries the byte of "\" as its second byte.
+    const std::string sword = ByNames<std::string>("ソード使い", "sword");
+    const std::wstring swordFile = SjisToWide(sword) + L".txt";
+    std::vector<std::string> rows;
+    bool typed = false, fileBefore = true;
+    std::wstring name, hpName, hpNow, mpType;
+    Lines values{"?"};
+    Execute(false, [&] {
+        Select(alice);
+        ui.Run([&] { form.A2->Click(); });
+        typed = TypeCaption(SjisToWide(sword));
+        rows = Rows();
+        Select(sword);
+        fileBefore = Exists(swordFile);
+        ui.Run([&] {
+            name = TextOf(form.Pages.Edit1.Handle());
+            hpName = TextOf(form.Pages.Edit2.Handle());
+            hpNow = TextOf(form.Pages.DSE1.Handle());
+            mpType = TextOf(form.Pages.ComboBox2.Handle());
+            values = form.Pages.RichEdit1.Lines();
+        });
+        Select("bob");
+        Close(form.Button2.Handle());
+    });
+    ASSERT_TRUE(typed);
+    EXPECT_EQ(rows, ByNames(Lines{"bob", "Carol", "アリス", "ソード使い"}, Lines{"alice", "bob", "Carol", "sword"}));
+    EXPECT_FALSE(fileBefore);
+    EXPECT_EQ(name, SjisToWide(sword));
+    EXPECT_EQ(hpName, L"体力");
+    EXPECT_EQ(hpNow, L"0");
+    EXPECT_EQ(mpType, L"最大値と現在値を定義");
+    EXPECT_TRUE(values.empty());
+    TTRPGCharactorData stored;
+    stored.LoadFromText(File(swordFile));
+    EXPECT_EQ(stored.Name(), sword);
+    EXPECT_EQ(stored.MP_Name(), "気力");
+}
+
+TEST_F(CharactorFormTest, RenamingTheOpenCharacterLeavesOneFileUnderTheNewNameWithTheEdits) {
+    bool typed = false;
+    std::vector<std::string> rows;
+    std::string current;
+    Execute(false, [&] {
+        Select("bob");
+        Retype(form.Pages.DSE1.Handle(), L"21");
+        ui.Run([&] { form.N2->Click(); });
+        typed = TypeCaption(L"Robert");
+        rows = Rows();
+        ui.Run([&] { current = form.CurrentName(); });
+        Select("Carol");
+        Close(form.Button2.Handle());
+    });
+    ASSERT_TRUE(typed);
+    EXPECT_EQ(rows, ByNames(Lines{"Carol", "Robert", "アリス"}, Lines{"alice", "Carol", "Robert"}));
+    EXPECT_EQ(current, "Robert");
+    EXPECT_EQ(Listing(), ByNames(std::vector<std::wstring>{L"Carol.txt", L"Robert.txt", L"アリス.txt"},
+                                 std::vector<std::wstring>{L"Carol.txt", L"Robert.txt", L"alice.txt"}));
+    TTRPGCharactorData stored;
+    stored.LoadFromText(File(L"Robert.txt"));
+    EXPECT_EQ(stored.HP_Now(), 21);
+    EXPECT_EQ(stored.Name(), "Bob") << "the entry's caption and the character's name are independent";
+}
+
+TEST_F(CharactorFormTest, RenameOntoAnExistingOrImpossibleNameIsRefused) {
+    struct Case {
+        const wchar_t* typed;
+    } cases[] = {{L"Carol"}, {L"..\\Carol2"}, {L"a/b"}, {L"CON"}, {L"x:y"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.typed)));
+        std::vector<std::string> afterRename, afterNew;
+        bool typed1 = false, typed2 = false;
+        Execute(false, [&] {
+            Select("bob");
+            ui.Run([&] { form.N2->Click(); });
+            typed1 = TypeCaption(c.typed);
+            afterRename = Rows();
+            ui.Run([&] { form.A2->Click(); });
+            typed2 = TypeCaption(c.typed);
+            Sleep(100);  // the refused new entry goes once the list is done
+            afterNew = Rows();
+            Close(form.Button2.Handle());
+        });
+        EXPECT_TRUE(typed1 && typed2);
+        EXPECT_EQ(afterRename, threeRows);
+        EXPECT_EQ(afterNew, threeRows);
+        EXPECT_EQ(Listing(), threeFiles);
+        EXPECT_EQ(GetFileAttributesW((root + L"Carol2.txt").c_str()), INVALID_FILE_ATTRIBUTES);
+    }
+}
+
+TEST_F(CharactorFormTest, DeleteAsksWithoutIconAndOnlyYesDeletes) {
+    MessageBoxSeen no, yes;
+    std::vector<std::string> afterNo, afterYes;
+    Execute(false, [&] {
+        Select("Carol");
+        ui.Post([&] { form.C1->Click(); });
+        no = AnswerMessageBox(thread, IDNO);
+        afterNo = Rows();
+        ui.Post([&] { form.C1->Click(); });
+        yes = AnswerMessageBox(thread, IDYES);
+        afterYes = Rows();
+        Close(form.Button2.Handle());
+    });
+    ASSERT_TRUE(no.found);
+    EXPECT_EQ(no.title, L"Karvelo");
+    EXPECT_EQ(no.text, L"Carolを本当に削除しますか？");
+    EXPECT_TRUE(no.yes);
+    EXPECT_TRUE(no.no);
+    EXPECT_FALSE(no.ok);
+    EXPECT_FALSE(no.icon);
+    EXPECT_EQ(afterNo, threeRows);
+    ASSERT_TRUE(yes.found);
+    EXPECT_EQ(afterYes, ByNames(Lines{"bob", "アリス"}, Lines{"alice", "bob"}));
+    // Gone, and not written back at the close.
+    EXPECT_EQ(Listing(), ByNames(std::vector<std::wstring>{L"bob.txt", L"アリス.txt"},
+                                 std::vector<std::wstring>{L"alice.txt", L"bob.txt"}));
+}
+
+TEST_F(CharactorFormTest, RevertDropsTheEditsSinceTheLastSave) {
+    std::wstring before, after;
+    Execute(false, [&] {
+        Select("Carol");
+        Retype(form.Pages.DSE1.Handle(), L"5");
+        before = TextOf(form.Pages.DSE1.Handle());
+        SendMessageW(form.Button4.Handle(), BM_CLICK, 0, 0);
+        after = TextOf(form.Pages.DSE1.Handle());
+        Close(form.Button2.Handle());
+    });
+    EXPECT_EQ(before, L"5");
+    EXPECT_EQ(after, L"30");
+    EXPECT_EQ(File(L"Carol.txt"), kCarol);
+}
+
+TEST_F(CharactorFormTest, AFileThatCannotBeReadIsReportedAndNeverOverwritten) {
+    HANDLE lock = CreateFileW((settings + L"Carol.txt").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(lock, INVALID_HANDLE_VALUE);
+    MessageBoxSeen error;
+    std::string current = "?";
+    Execute(false, [&] {
+        Select("bob");
+        Retype(form.Pages.DSE1.Handle(), L"9");
+        int carol = RowOf("Carol");
+        ui.Post([&, carol] { form.ListView2.SetSelected(carol, true); });
+        error = AnswerMessageBox(thread, IDOK);
+        ui.Run([&] { current = form.CurrentName(); });
+        CloseHandle(lock);
+        Close(form.Button2.Handle());
+    });
+    ASSERT_TRUE(error.found);
+    EXPECT_EQ(error.title, L"Karvelo");
+    EXPECT_NE(error.text.find(L"Carol.txt"), std::wstring::npos) << testing::PrintToString(error.text);
+    EXPECT_EQ(current, "");
+    EXPECT_EQ(File(L"Carol.txt"), kCarol);
+    TTRPGCharactorData bob;
+    bob.LoadFromText(File(L"bob.txt"));
+    EXPECT_EQ(bob.HP_Now(), 9) << "saved when Carol was chosen";
+}
+
+// ---------------------------------------------------------------- the pages
+
+TEST_F(CharactorFormTest, ParameterRowsFollowTheirTypeAndAChangedMaximumMovesTheCurrentValue) {
+    struct Seen {
+        bool now, slash, max;
+    };
+    Seen afterNone{}, afterNow{}, afterBoth{};
+    std::wstring nowAfterMax;
+    Execute(false, [&] {
+        Select("bob");
+        auto pick = [&](int index) {
+            HWND box = form.Pages.ComboBox1.Handle();
+            SendMessageW(box, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+            SendMessageW(GetParent(box), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(box), CBN_SELCHANGE),
+                         reinterpret_cast<LPARAM>(box));
+            return Seen{Shown(form.Pages.DSE1.Handle()), Shown(form.Pages.Label4.Handle()),
+                        Shown(form.Pages.DSE5.Handle())};
+        };
+        afterNone = pick(2);
+        afterNow = pick(1);
+        afterBoth = pick(0);
+        Retype(form.Pages.DSE5.Handle(), L"30");
+        nowAfterMax = TextOf(form.Pages.DSE1.Handle());
+        Close(form.Button2.Handle());
+    });
+    EXPECT_FALSE(afterNone.now || afterNone.slash || afterNone.max);
+    EXPECT_TRUE(afterNow.now);
+    EXPECT_FALSE(afterNow.slash || afterNow.max);
+    EXPECT_TRUE(afterBoth.now && afterBoth.slash && afterBoth.max);
+    EXPECT_EQ(nowAfterMax, L"30");
+    EXPECT_NE(File(L"bob.txt").find("HP=30/30\r\n"), std::string::npos);
+}
+
+TEST_F(CharactorFormTest, NamelessVariableLinesGoAtTheLoadAndTheListFollowsTheManualText) {
+    Put(L"bob.txt", "Bob\r\n[Params]\r\nHP=1/1\r\nMP=0/0\r\nFP=0/0\r\nFMP=0/0\r\n[Values]\r\n"
+                    "A = 1\r\n\r\n= 7\r\nB = 2 {t}\r\n[Messages]\r\n");
+    Lines textAfterLoad, textAfterTyping;
+    std::vector<std::string> rowsAfterLoad, rowsAfterSwitch;
+    bool richShown = false, listHidden = false, listBack = false;
+    auto rows = [&] {
+        std::vector<std::string> r;
+        for (int i = 0; i < form.Pages.ListView1.Count(); ++i)
+            r.push_back(form.Pages.ListView1.Cell(i, 0) + "|" + form.Pages.ListView1.Cell(i, 1) + "|" +
+                        form.Pages.ListView1.Cell(i, 2));
+        return r;
+    };
+    Execute(false, [&] {
+        Select("bob");
+        ui.Run([&] {
+            textAfterLoad = form.Pages.RichEdit1.Lines();
+            rowsAfterLoad = rows();
+            form.Pages.PageControl1.SetActivePage(1);
+        });
+        // The manual tab, as a click on it reports it.
+        ui.Run([&] {
+            form.Pages.TabControl1.SetSelectedIndex(1);
+            form.Pages.TabControl1Change();
+            richShown = form.Pages.RichEdit1.Visible();
+            listHidden = !form.Pages.ListView1.Visible();
+        });
+        HWND rich = form.Pages.RichEdit1.Handle();
+        ui.Run([rich] { SetFocus(rich); });
+        SendMessageW(rich, EM_SETSEL, -1, -1);
+        SendMessageW(rich, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(L"\r\n  \r\nC = {A}+1\r\n"));
+        ui.Run([&] {
+            form.Pages.TabControl1.SetSelectedIndex(0);
+            form.Pages.TabControl1Change();
+            listBack = form.Pages.ListView1.Visible();
+            rowsAfterSwitch = rows();
+            textAfterTyping = form.Pages.RichEdit1.Lines();
+        });
+        Close(form.Button2.Handle());
+    });
+    EXPECT_EQ(textAfterLoad, (Lines{"A = 1", "B = 2 {t}"}));
+    EXPECT_EQ(rowsAfterLoad, (Lines{"A||1", "B|t|2"}));
+    EXPECT_TRUE(richShown && listHidden && listBack);
+    EXPECT_EQ(rowsAfterSwitch, (Lines{"A||1", "B|t|2", "C||{A}+1"}));
+    EXPECT_EQ(textAfterTyping, (Lines{"A = 1", "B = 2 {t}", "C = {A}+1"}));
+    EXPECT_NE(File(L"bob.txt").find("[Values]\r\nA = 1\r\nB = 2 {t}\r\nC = {A}+1\r\n[Messages]"), std::string::npos)
+        << File(L"bob.txt");
+}
+
+TEST_F(CharactorFormTest, EditingAVariableReplacesExactlyItsLineAndNewOnesAreAppended) {
+    std::wstring editorName, editorValue, newName = L"?";
+    std::vector<std::string> rows;
+    Lines text;
+    Execute(false, [&] {
+        Select(alice);
+        ui.Run([&] {
+            form.Pages.PageControl1.SetActivePage(1);
+            form.Pages.ListView1.SetSelected(2, true);  // 筋力, the third line
+        });
+        ui.Post([&] { form.Pages.A1->Click(); });
+        for (int i = 0; i < 250 && !IsWindowVisible(valForm.Handle()); ++i) Sleep(20);
+        editorName = TextOf(valForm.Edit1.Handle());
+        editorValue = TextOf(valForm.Edit2.Handle());
+        SetWindowTextW(valForm.Edit2.Handle(), L"{命中}+2");
+        PostMessageW(valForm.Button1.Handle(), BM_CLICK, 0, 0);
+        for (int i = 0; i < 250 && IsWindowVisible(valForm.Handle()); ++i) Sleep(20);
+        Sleep(50);
+        // A new variable: nothing selected.
+        ui.Run([&] { form.Pages.ListView1.ClearSelection(); });
+        ui.Post([&] { form.Pages.A1->Click(); });
+        for (int i = 0; i < 250 && !IsWindowVisible(valForm.Handle()); ++i) Sleep(20);
+        newName = TextOf(valForm.Edit1.Handle());
+        SetWindowTextW(valForm.Edit1.Handle(), L"敏捷");
+        SetWindowTextW(valForm.Edit2.Handle(), L"4");
+        PostMessageW(valForm.Button1.Handle(), BM_CLICK, 0, 0);
+        for (int i = 0; i < 250 && IsWindowVisible(valForm.Handle()); ++i) Sleep(20);
+        Sleep(50);
+        ui.Run([&] {
+            for (int i = 0; i < form.Pages.ListView1.Count(); ++i)
+                rows.push_back(form.Pages.ListView1.Cell(i, 0) + "=" + form.Pages.ListView1.Cell(i, 2));
+            text = form.Pages.RichEdit1.Lines();
+        });
+        Close(form.Button2.Handle());
+    });
+    EXPECT_EQ(editorName, L"筋力");
+    EXPECT_EQ(editorValue, L"{命中}+1");
+    EXPECT_EQ(newName, L"") << "a new variable opens empty";
+    EXPECT_EQ(rows, (Lines{"命中=2", "回避=3", "筋力={命中}+2", "敏捷=4"}));
+    EXPECT_EQ(text, (Lines{"命中 = 2 {攻撃}", "回避 = 3", "筋力 = {命中}+2 ", "敏捷 = 4 "}));
+}
+
+TEST_F(CharactorFormTest, DeletingAVariableRemovesItsLineAndRow) {
+    std::vector<std::string> rows;
+    Lines text;
+    Execute(false, [&] {
+        Select(alice);
+        ui.Run([&] {
+            form.Pages.ListView1.SetSelected(1, true);
+            form.Pages.D1->Click();
+            for (int i = 0; i < form.Pages.ListView1.Count(); ++i) rows.push_back(form.Pages.ListView1.Cell(i, 0));
+            text = form.Pages.RichEdit1.Lines();
+            form.Pages.D1->Click();  // nothing selected now: nothing
+        });
+        Close(form.Button2.Handle());
+    });
+    EXPECT_EQ(rows, (Lines{"命中", "筋力"}));
+    EXPECT_EQ(text, (Lines{"命中 = 2 {攻撃}", "筋力 = {命中}+1"}));
+    EXPECT_NE(File(aliceFile).find("[Values]\r\n命中 = 2 {攻撃}\r\n筋力 = {命中}+1\r\n[Messages]"),
+              std::string::npos);
+}
+
+TEST_F(CharactorFormTest, ChoiceBoxListsTheVariablesAndInsertButtonWrapsTheChoice) {
+    std::vector<std::string> choices;
+    std::string selected;
+    std::wstring memoAfterEmpty, memoAfterInsert;
+    bool memoFocused = false;
+    Execute(false, [&] {
+        Select(alice);
+        ui.Run([&] {
+            for (int i = 0; i < form.Pages.ComboBox5.Count(); ++i) choices.push_back(form.Pages.ComboBox5.Item(i));
+            selected = form.Pages.ComboBox5.Text();
+            form.Pages.PageControl1.SetActivePage(2);
+        });
+        HWND memo = form.Pages.Memo1.Handle();
+        HWND box = form.Pages.ComboBox5.Handle();
+        SetWindowTextW(box, L"");
+        SendMessageW(form.Pages.Button3.Handle(), BM_CLICK, 0, 0);
+        memoAfterEmpty = TextOf(memo);
+        // The caret after "2d6+": the reference goes there.
+        SendMessageW(memo, EM_SETSEL, 4, 4);
+        SetWindowTextW(box, L"回避");
+        SendMessageW(form.Pages.Button3.Handle(), BM_CLICK, 0, 0);
+        memoAfterInsert = TextOf(memo);
+        ui.Run([&] { memoFocused = form.Pages.Memo1.Focused(); });
+        Close(form.Button2.Handle());
+    });
+    EXPECT_EQ(choices, (Lines{"命中", "回避", "筋力"}));
+    EXPECT_EQ(selected, "命中");
+    EXPECT_EQ(memoAfterEmpty, L"2d6+{命中} 攻撃");
+    EXPECT_EQ(memoAfterInsert, L"2d6+{回避}{命中} 攻撃");
+    EXPECT_TRUE(memoFocused);
+}
+
+TEST_F(CharactorFormTest, VariablesAddedOnTheVariablesPageReachTheChoiceBoxWhenLeavingIt) {
+    std::vector<std::string> choices;
+    Execute(false, [&] {
+        Select("bob");
+        ui.Run([&] {
+            form.Pages.PageControl1.SetActivePage(1);
+            form.Pages.TabControl1.SetSelectedIndex(1);
+            form.Pages.TabControl1Change();
+            form.Pages.RichEdit1.SetLines({"X = 1", "", "Y = 2"});
+            // The user clicks the messages tab.
+            form.Pages.PageControl1.SetActivePage(2);
+            form.Pages.PageControl1Change();
+            for (int i = 0; i < form.Pages.ComboBox5.Count(); ++i) choices.push_back(form.Pages.ComboBox5.Item(i));
+            form.Pages.TabControl1.SetSelectedIndex(0);
+            form.Pages.TabControl1Change();
+            form.Pages.PageControl1.SetActivePage(0);
+        });
+        Close(form.Button2.Handle());
+    });
+    EXPECT_EQ(choices, (Lines{"X", "Y"}));
+}
+
+TEST_F(CharactorFormTest, DataPanelOpensTheVariableEditorAndIgnoresItsResult) {
+    bool editorShown = false;
+    std::string before, after;
+    Execute(false, [&] {
+        Select(alice);
+        ui.Run([&] { before = form.Pages.RichEdit1.Text(); });
+        ui.Post([&] { form.Pages.Label15Click(); });
+        for (int i = 0; i < 250 && !IsWindowVisible(valForm.Handle()); ++i) Sleep(20);
+        editorShown = IsWindowVisible(valForm.Handle());
+        SetWindowTextW(valForm.Edit1.Handle(), L"無関係");
+        PostMessageW(valForm.Button1.Handle(), BM_CLICK, 0, 0);
+        for (int i = 0; i < 250 && IsWindowVisible(valForm.Handle()); ++i) Sleep(20);
+        ui.Run([&] { after = form.Pages.RichEdit1.Text(); });
+        Close(form.Button2.Handle());
+    });
+    EXPECT_TRUE(editorShown);
+    EXPECT_EQ(after, before);
+}
+
+// ---------------------------------------------------------------- the data-source dialog
+
+TEST(DataFormTest, ShowsItsChoicesWithNothingChosenAndOkAsDefault) {
+    ui::SetApplicationTitle("Karvelo");
+    HWND owner = CreateWindowExW(0, L"STATIC", L"owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 60, 40, 500, 400, nullptr,
+                                 nullptr, nullptr, nullptr);
+    TDataForm form;
+    ASSERT_TRUE(form.Create(owner));
+    HWND dlg = form.Handle();
+    EXPECT_FALSE(IsWindowVisible(dlg));
+    EXPECT_EQ(TextOf(dlg), L"変数データの設定");
+    EXPECT_EQ(GetWindow(dlg, GW_OWNER), owner);
+    EXPECT_FALSE(GetWindowLongPtrW(dlg, GWL_STYLE) & WS_THICKFRAME);
+    EXPECT_EQ(TextOf(form.GroupBox1.Handle()), L"データ");
+    EXPECT_EQ(TextOf(form.RadioButton1.Handle()), L"なし");
+    EXPECT_EQ(TextOf(form.RadioButton2.Handle()), L"charasheet.example   ID");
+    EXPECT_EQ(TextOf(form.RadioButton3.Handle()), L"charasheet.example   MD");
+    EXPECT_EQ(TextOf(form.RadioButton4.Handle()), L"その他");
+    EXPECT_TRUE(form.RadioButton1.Checked());
+    EXPECT_FALSE(form.RadioButton2.Checked() || form.RadioButton3.Checked() || form.RadioButton4.Checked());
+    EXPECT_EQ(TextOf(form.Button1.Handle()), L"OK");
+    EXPECT_EQ(TextOf(form.Button2.Handle()), L"キャンセル");
+    EXPECT_EQ(GetWindowLongPtrW(form.Button1.Handle(), GWL_STYLE) & BS_TYPEMASK, BS_DEFPUSHBUTTON);
+    RECT client{};
+    GetClientRect(dlg, &client);
+    RECT group = RectIn(form.GroupBox1.Handle(), dlg);
+    // The spin edit beside the ID choice, the edits below theirs, all in the group.
+    RECT id = RectIn(form.RadioButton2.Handle(), dlg), spin = RectIn(form.DialSpinEdit1.Handle(), dlg);
+    RECT md = RectIn(form.RadioButton3.Handle(), dlg), e6 = RectIn(form.Edit6.Handle(), dlg);
+    RECT other = RectIn(form.RadioButton4.Handle(), dlg), e7 = RectIn(form.Edit7.Handle(), dlg);
+    EXPECT_GE(spin.left, id.right);
+    EXPECT_GE(e6.top, md.bottom);
+    EXPECT_GE(e7.top, other.bottom);
+    for (const RECT& r : {id, spin, md, e6, other, e7}) EXPECT_TRUE(Inside(r, group));
+    EXPECT_TRUE(Inside(group, client));
+    EXPECT_GE(RectIn(form.Button1.Handle(), dlg).top, group.bottom);
+
+    // Enter is OK; the close box is not.
+    auto run = [&](std::function<void()> user) {
+        std::thread helper([&] {
+            for (int i = 0; i < 500 && !IsWindowVisible(dlg); ++i) Sleep(20);
+            user();
+        });
+        bool r = form.Execute();
+        helper.join();
+        return r;
+    };
+    EXPECT_TRUE(run([&] {
+        PostMessageW(form.Edit7.Handle(), WM_KEYDOWN, VK_RETURN, 1);
+    }));
+    EXPECT_FALSE(run([&] { PostMessageW(dlg, WM_SYSCOMMAND, SC_CLOSE, 0); }));
+    DestroyWindow(owner);
+}
+
+}  // namespace
+}  // namespace karvelo
