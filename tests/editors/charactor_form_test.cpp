@@ -709,6 +709,48 @@ TEST_F(CharactorFormTest, RenameOntoAnExistingOrImpossibleNameIsRefused) {
     }
 }
 
+TEST_F(CharactorFormTest, EscAbandonsTheCaptionEditAndACaptionlessEntryGoesWhenLeft) {
+    bool editing = false, stillShown = false;
+    std::vector<std::string> afterEsc, afterLeaving;
+    Execute(false, [&] {
+        Select("bob");
+        ui.Run([&] { form.A2->Click(); });
+        HWND edit = reinterpret_cast<HWND>(SendMessageW(form.ListView2.Handle(), LVM_GETEDITCONTROL, 0, 0));
+        editing = edit != nullptr;
+        SetWindowTextW(edit, L"Dave");
+        PostMessageW(edit, WM_KEYDOWN, VK_ESCAPE, 1);
+        for (int i = 0; i < 100 && IsWindow(edit) && IsWindowVisible(edit); ++i) Sleep(20);
+        Sleep(100);
+        stillShown = IsWindowVisible(form.Handle());
+        afterEsc = Rows();
+        Select("Carol");
+        Sleep(100);
+        afterLeaving = Rows();
+        Close(form.Button2.Handle());
+    });
+    EXPECT_TRUE(editing);
+    EXPECT_TRUE(stillShown) << "Esc ends the caption edit, not the dialog";
+    Lines withEmpty = threeRows;
+    withEmpty.insert(withEmpty.begin(), "");
+    EXPECT_EQ(afterEsc, withEmpty);
+    EXPECT_EQ(afterLeaving, threeRows);
+    EXPECT_EQ(Listing(), threeFiles);
+}
+
+TEST_F(CharactorFormTest, WithoutAVariableEditorGivenItFindsTheProgramsOwn) {
+    TCharactorForm plain;
+    ASSERT_TRUE(plain.Create(owner));
+    std::atomic<bool> shown{false};
+    std::thread helper([&] {
+        for (int i = 0; i < 250 && !IsWindowVisible(valForm.Handle()); ++i) Sleep(20);
+        shown = IsWindowVisible(valForm.Handle());
+        PostMessageW(valForm.Button2.Handle(), BM_CLICK, 0, 0);
+    });
+    plain.Pages.Label15Click();
+    helper.join();
+    EXPECT_TRUE(shown);
+}
+
 TEST_F(CharactorFormTest, DeleteAsksWithoutIconAndOnlyYesDeletes) {
     MessageBoxSeen no, yes;
     std::vector<std::string> afterNo, afterYes;
