@@ -781,15 +781,22 @@ TEST_F(CharactorFormTest, DeleteAsksWithoutIconAndOnlyYesDeletes) {
 
 TEST_F(CharactorFormTest, RevertDropsTheEditsSinceTheLastSave) {
     std::wstring before, after;
+    bool stillOpen = false;
     Execute(false, [&] {
         Select("Carol");
         Retype(form.Pages.DSE1.Handle(), L"5");
         before = TextOf(form.Pages.DSE1.Handle());
+        // No default button: Enter in a box closes nothing.
+        ui.Run([&] { form.Pages.Edit1.Focus(); });
+        PostMessageW(form.Pages.Edit1.Handle(), WM_KEYDOWN, VK_RETURN, 1);
+        Sleep(200);
+        stillOpen = IsWindowVisible(form.Handle());
         SendMessageW(form.Button4.Handle(), BM_CLICK, 0, 0);
         after = TextOf(form.Pages.DSE1.Handle());
         Close(form.Button2.Handle());
     });
     EXPECT_EQ(before, L"5");
+    EXPECT_TRUE(stillOpen);
     EXPECT_EQ(after, L"30");
     EXPECT_EQ(File(L"Carol.txt"), kCarol);
 }
@@ -1023,7 +1030,10 @@ TEST_F(CharactorFormTest, DataPanelOpensTheVariableEditorAndIgnoresItsResult) {
     Execute(false, [&] {
         Select(alice);
         ui.Run([&] { before = form.Pages.RichEdit1.Text(); });
-        ui.Post([&] { form.Pages.Label15Click(); });
+        // A click on "設定なし".
+        HWND label = form.Pages.Label15.Handle();
+        PostMessageW(label, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(4, 4));
+        PostMessageW(label, WM_LBUTTONUP, 0, MAKELPARAM(4, 4));
         for (int i = 0; i < 250 && !IsWindowVisible(valForm.Handle()); ++i) Sleep(20);
         editorShown = IsWindowVisible(valForm.Handle());
         SetWindowTextW(valForm.Edit1.Handle(), L"無関係");
