@@ -27,13 +27,16 @@ constexpr int kHelpLineHeight = 16;
 // By the window's own WS_VISIBLE: the pages are filled while the dialog is
 // still hidden, when IsWindowVisible is false for every control.
 void ShowWindowIf(HWND h, bool visible) {
+    if (!h) return;
     bool now = (GetWindowLongW(h, GWL_STYLE) & WS_VISIBLE) != 0;
-    if (h && now != visible) ShowWindow(h, visible ? SW_SHOWNA : SW_HIDE);
+    if (now != visible) ShowWindow(h, visible ? SW_SHOWNA : SW_HIDE);
 }
 
 // Siblings that lie over a tab control or a group box must be above it in
 // the z-order, or the frame paints over them when it is redrawn.
-void SendToBottom(HWND h) { SetWindowPos(h, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE); }
+void SendToBottom(HWND h) {
+    SetWindowPos(h, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+}
 
 Rect Offset(const Rect& r, int dx, int dy) { return Rect{r.left + dx, r.top + dy, r.right + dx, r.bottom + dy}; }
 
@@ -161,7 +164,14 @@ bool TCharactorPages::Create(HWND parent, const Rect& bounds, int dpi) {
     ok &= Button3.Create(p, idButton3, Rect{g.left + S(318), rowTop - S(1), g.left + S(398), rowTop + S(22)},
                          "↑入力↑");
     Button3.onClick = [this] { Button3Click(); };
-    SendToBottom(GroupBox1.Handle());
+    // The group box frames controls that are its siblings: below them in the
+    // Z order, clipping them out, and transparent so that the tab control
+    // beneath shows through its inside (the page clips its children and
+    // paints nothing there).
+    HWND group = GroupBox1.Handle();
+    SetWindowLongPtrW(group, GWL_EXSTYLE, GetWindowLongPtrW(group, GWL_EXSTYLE) | WS_EX_TRANSPARENT);
+    SetWindowLongPtrW(group, GWL_STYLE, GetWindowLongPtrW(group, GWL_STYLE) | WS_CLIPSIBLINGS);
+    SendToBottom(group);
     SendToBottom(TabControl2.Handle());
 
     PageControl1.onChange = [this] { PageControl1Change(); };

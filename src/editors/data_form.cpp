@@ -42,6 +42,14 @@ bool TDataForm::Create(HWND owner) {
     ok &= RadioButton4.Create(h, idRadioButton4, At(kRadioButton4), "その他", false);
     ok &= Edit7.Create(h, idEdit7, At(kEdit7), "");
     RadioButton1.SetChecked(true);
+    // A group box paints only its frame and caption, and the form clips its
+    // children, so nothing would paint the inside: WS_EX_TRANSPARENT lets the
+    // form's background through. At the bottom of the Z order and clipping
+    // its siblings it never paints over the controls it frames.
+    HWND g = GroupBox1.Handle();
+    SetWindowLongPtrW(g, GWL_EXSTYLE, GetWindowLongPtrW(g, GWL_EXSTYLE) | WS_EX_TRANSPARENT);
+    SetWindowLongPtrW(g, GWL_STYLE, GetWindowLongPtrW(g, GWL_STYLE) | WS_CLIPSIBLINGS);
+    SetWindowPos(g, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_FRAMECHANGED);
     ok &= Button1.Create(h, idButton1, At(kButton1), "OK");
     Button1.SetModalResult(ui::ModalResult::OK);
     ok &= Button2.Create(h, idButton2, At(kButton2), "キャンセル");
