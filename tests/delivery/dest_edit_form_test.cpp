@@ -9,6 +9,7 @@
 #include "delivery/dest_edit_form.h"
 #include "standin.h"
 #include "text/codepage.h"
+#include "ui/application.h"
 
 namespace karvelo {
 namespace {
@@ -112,11 +113,11 @@ TEST_F(FormTest, IsCreatedHiddenWithTheControlsOfTheDialog) {
         EXPECT_EQ(r.top, c.bounds.top);
         EXPECT_EQ(r.right, c.bounds.right);
         EXPECT_EQ(r.bottom, c.bounds.bottom);
-        // 8-point Tahoma at 96 DPI.
+        // The forms' 8-point face at 96 DPI (Tahoma on Windows).
         HFONT font = reinterpret_cast<HFONT>(SendMessageW(c.hwnd, WM_GETFONT, 0, 0));
         LOGFONTW lf{};
         ASSERT_TRUE(font && GetObjectW(font, sizeof(lf), &lf));
-        EXPECT_STREQ(lf.lfFaceName, L"Tahoma");
+        EXPECT_STREQ(lf.lfFaceName, ui::ChooseUiFont().name);
         EXPECT_EQ(lf.lfHeight, -11);
     }
     EXPECT_EQ(GetWindowLongPtrW(form.Button1(), GWL_STYLE) & BS_TYPEMASK, BS_DEFPUSHBUTTON);
