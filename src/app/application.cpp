@@ -26,6 +26,7 @@ bool TApplication::CreateForms() {
     if (!CharactorForm.Create(owner) || !ValForm.Create(owner) || !BuffForm.Create(owner) ||
         !DataForm.Create(owner))
         return false;
+    CharactorForm.SetValForm(&ValForm);
     MainForm.SetDialogs(&DestEditForm, &CharactorForm, &BuffForm);
     return true;
 }

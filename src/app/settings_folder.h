@@ -20,8 +20,6 @@ std::wstring SettingsFolderOf(std::wstring_view exePath);
 std::vector<std::wstring> FolderChain(std::wstring_view folder);
 
 #ifdef _WIN32
-// The full path of the running executable (wide, any length).
-std::wstring ExecutablePath();
 // Creates the folder and any missing parents. Silent: a folder that exists
 // is left alone and a failure is not reported.
 void CreateFolderWithParents(const std::wstring& folder);

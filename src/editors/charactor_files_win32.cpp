@@ -4,6 +4,7 @@
 
 #include "editors/find_file.h"
 #include "text/codepage.h"
+#include "ui/application.h"
 
 namespace karvelo::charaform {
 
@@ -36,18 +37,7 @@ std::vector<std::string> Win32CharactorFiles::Find(const std::string& pattern, s
 }
 
 std::string ExecutableFolderSjis() {
-    // GetModuleFileNameW truncates silently; grow until the path fits.
-    std::wstring path(MAX_PATH, L'\0');
-    for (;;) {
-        DWORD n = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-        if (n == 0) return {};
-        if (n < path.size()) {
-            path.resize(n);
-            break;
-        }
-        if (path.size() >= 32768) return {};
-        path.resize(path.size() * 2);
-    }
+    std::wstring path = ui::ExecutablePath();
     size_t cut = path.find_last_of(L"\\/");
     return WideToSjis(cut == std::wstring::npos ? std::wstring() : path.substr(0, cut + 1));
 }

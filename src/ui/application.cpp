@@ -141,4 +141,19 @@ bool ApplyApplicationCursor() {
     return true;
 }
 
+std::wstring ExecutablePath() {
+    // GetModuleFileNameW truncates silently; grow until the path fits.
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        DWORD n = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        if (n == 0) return {};
+        if (n < path.size()) {
+            path.resize(n);
+            return path;
+        }
+        if (path.size() >= 32768) return {};
+        path.resize(path.size() * 2);
+    }
+}
+
 }  // namespace karvelo::ui

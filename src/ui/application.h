@@ -35,6 +35,10 @@ struct UiFont {
 UiFont ChooseUiFont();
 bool RunningUnderWine();
 
+// The full path of the running executable (wide, any length); empty when it
+// cannot be had.
+std::wstring ExecutablePath();
+
 // Runs the message loop until WM_QUIT; keyboard navigation (Tab, arrows,
 // Enter, Esc) for the form that is active. Returns the exit code.
 int RunMessageLoop();

@@ -12,6 +12,7 @@
 
 #include "../ui/box_watcher.h"
 #include "app/settings_folder.h"
+#include "ui/application.h"
 
 namespace karvelo {
 namespace {
@@ -25,7 +26,7 @@ std::wstring BuiltExecutable() {
     std::wstring rel = L"" KARVELO_EXE_RELATIVE;
     for (auto& c : rel)
         if (c == L'/') c = L'\\';
-    return Folder(ExecutablePath()) + rel;
+    return Folder(ui::ExecutablePath()) + rel;
 }
 
 bool IsDirectory(const std::wstring& path) {
