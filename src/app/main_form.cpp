@@ -172,9 +172,7 @@ bool TMainForm::CreateControls() {
     auto spin = [&](TDialSpinEdit& e, int id, const Rect& r, std::int64_t min, std::int64_t max) {
         e.SetMinValue(min);
         e.SetMaxValue(max);
-        bool created = e.Create(h, id, r.left, r.top, r.Width(), r.Height());
-        if (created) SendMessageW(e.Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-        return created;
+        return e.Create(h, id, r.left, r.top, r.Width(), r.Height(), font);
     };
     auto label = [&](ui::Label& l, int id, const Rect& r, const char* caption,
                      ui::TextAlign align = ui::TextAlign::Left) {

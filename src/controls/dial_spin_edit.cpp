@@ -2,6 +2,10 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
 #include "controls/dial_layout.h"
 #include "controls/handler_errors.h"
 #include "text/codepage.h"
@@ -45,6 +49,49 @@ wchar_t DecimalSeparator() {
     return L'.';
 }
 
+// Text heights on the screen's device context, by font. Every spin edit of a
+// window shares one font, and under Wine each GetDC and GetTextMetrics is a
+// trip to the server, so each font is measured once. The key is the font's
+// description, not its handle: a handle may be reused for another font once
+// the first is deleted.
+int ScreenTextHeight(HFONT font) {
+    struct Measured {
+        LOGFONTW Font;
+        int Height;
+    };
+    static std::vector<Measured> measured;
+    static int screenHeight = -1;
+    LOGFONTW lf{};
+    const bool described = font && GetObjectW(font, sizeof lf, &lf) == sizeof lf;
+    if (described) {
+        for (const Measured& m : measured)
+            if (std::memcmp(&m.Font, &lf, sizeof lf) == 0) return m.Height;
+    } else if (screenHeight >= 0) {
+        return screenHeight;
+    }
+    HDC dc = GetDC(nullptr);
+    if (!dc) return 0;
+    TEXTMETRICW tm{};
+    HGDIOBJ old = font ? SelectObject(dc, font) : nullptr;
+    GetTextMetricsW(dc, &tm);
+    if (old) SelectObject(dc, old);
+    ReleaseDC(nullptr, dc);
+    if (described) {
+        if (measured.size() >= 32) measured.clear();  // fonts made and dropped by the hundred
+        measured.push_back({lf, tm.tmHeight});
+    } else if (!font) {
+        screenHeight = tm.tmHeight;
+    }
+    return tm.tmHeight;
+}
+
+// MinimumHeight for an edit showing `font` (none: the screen's default font).
+int MinimumHeightFor(HFONT font) {
+    const int screenHeight = ScreenTextHeight(nullptr);
+    const int fontHeight = font ? ScreenTextHeight(font) : screenHeight;
+    return karvelo::MinimumHeight(fontHeight, screenHeight, GetSystemMetrics(SM_CYBORDER));
+}
+
 void EnsureUpDownClass() {
     static const bool done = [] {
         INITCOMMONCONTROLSEX icc{sizeof icc, ICC_UPDOWN_CLASS};
@@ -67,31 +114,32 @@ TDialSpinEdit::~TDialSpinEdit() {
     }
 }
 
-bool TDialSpinEdit::Create(HWND parent, int id, int x, int y, int w, int h) {
+bool TDialSpinEdit::Create(HWND parent, int id, int x, int y, int w, int h, HFONT font) {
     if (FHandle) return false;
     AlignmentStyle(FAlignment);  // an invalid alignment fails before any window exists
-    if (!CreateWindowAndParts(parent, id, x, y, w, h, L"0", WS_EX_CLIENTEDGE, WS_VISIBLE | WS_TABSTOP)) return false;
-    {
-        // The initial value under settings made before creation; no OnChange
-        // for a control that nobody has seen yet.
-        TFlagScope api(FApiSetText);
-        SetWindowTextW(FHandle, text::SjisToWide(FRules.ShowText(0)).c_str());
-    }
+    // The window is born with the initial value under settings made before
+    // creation: no OnChange for a control that nobody has seen yet.
+    const std::wstring text = text::SjisToWide(FRules.ShowText(0));
+    if (!CreateWindowAndParts(parent, id, x, y, w, h, text, WS_EX_CLIENTEDGE, WS_VISIBLE | WS_TABSTOP, font))
+        return false;
     FChangePending = false;
     FLastText = Text();
-    LayoutParts();
     return true;
 }
 
 bool TDialSpinEdit::CreateWindowAndParts(HWND parent, int id, int x, int y, int w, int h, const std::wstring& text,
-                                         DWORD exStyle, DWORD keepStyle) {
+                                         DWORD exStyle, DWORD keepStyle, HFONT font) {
     EnsureUpDownClass();
     HINSTANCE module = GetModuleHandleW(nullptr);
     // ES_AUTOHSCROLL: without it a multi-line EDIT wraps a long number onto
     // a second, invisible line instead of scrolling it.
     DWORD style = WS_CHILD | WS_CLIPCHILDREN | ES_MULTILINE | ES_AUTOHSCROLL | AlignmentStyle(FAlignment) |
                   (FReadOnly ? ES_READONLY : 0) | keepStyle;
-    HWND hwnd = CreateWindowExW(exStyle, L"EDIT", text.c_str(), style, x, y, w, h, parent,
+    // Each window made, moved or re-measured here costs a few server trips
+    // under Wine, and a window has many of these controls: everything is
+    // made once, at its final size and place, and laid out once.
+    const int height = std::max(h, MinimumHeightFor(font));
+    HWND hwnd = CreateWindowExW(exStyle, L"EDIT", text.c_str(), style, x, y, w, height, parent,
                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), module, nullptr);
     if (!hwnd) return false;
     if (!SetWindowSubclass(hwnd, &SubclassProc, kSubclassId, reinterpret_cast<DWORD_PTR>(this))) {
@@ -99,15 +147,21 @@ bool TDialSpinEdit::CreateWindowAndParts(HWND parent, int id, int x, int y, int 
         return false;
     }
     FHandle = hwnd;
+    TFlagScope creating(FCreating);
+    if (font) SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
 
     const int dpi = WindowDpi(hwnd);
-    FUpDownPart = CreateWindowExW(0, UPDOWN_CLASSW, nullptr, WS_CHILD | WS_VISIBLE, 0, 0, ScalePx(kUpDownWidth, dpi),
-                                  ScalePx(kUpDownHeight, dpi), hwnd, nullptr, module, nullptr);
+    RECT client{};
+    GetClientRect(hwnd, &client);
+    const TDialParts p = karvelo::LayoutParts(client.right, client.bottom, ScalePx(kUpDownWidth, dpi),
+                                              ScalePx(kDialWidth, dpi), (exStyle & WS_EX_CLIENTEDGE) != 0, dpi);
+    FUpDownPart = CreateWindowExW(0, UPDOWN_CLASSW, nullptr, WS_CHILD | WS_VISIBLE, p.UpDown.Left, p.UpDown.Top,
+                                  p.UpDown.Width, p.UpDown.Height, hwnd, nullptr, module, nullptr);
     if (FUpDownPart) {
-        // Some up-down implementations pick their own width at creation; the
-        // layout keeps whatever width the part has, so give it ours.
-        SetWindowPos(FUpDownPart, nullptr, 0, 0, ScalePx(kUpDownWidth, dpi), ScalePx(kUpDownHeight, dpi),
-                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        // The up-down control picks its own width when it is created (Wine's
+        // makes itself 16 wide); the layout keeps whatever width the part
+        // has, so give it ours.
+        PlacePart(FUpDownPart, hwnd, p.UpDown.Left, p.UpDown.Top, p.UpDown.Width, p.UpDown.Height);
         SendMessageW(FUpDownPart, UDM_SETRANGE32, static_cast<WPARAM>(-32768), 32767);
         SendMessageW(FUpDownPart, UDM_SETPOS32, 0, 0);
     }
@@ -116,13 +170,14 @@ bool TDialSpinEdit::CreateWindowAndParts(HWND parent, int id, int x, int y, int 
     FDialPart.OnMouseMove = [this](TShiftState s, int, int py) { DialMouseMove(s, py); };
     FDialPart.OnMouseUp = [this](TMouseButton b, TShiftState, int, int) { DialMouseUp(b); };
     FDialPart.OnCaptureLost = [this] { EndDialDrag(); };
-    FDialPart.Create(hwnd, 0, 0, ScalePx(kDialWidth, dpi), ScalePx(kDialHeight, dpi));
+    FDialPart.Create(hwnd, p.Dial.Left, p.Dial.Top, p.Dial.Width, p.Dial.Height);
 
     if (!FUpDownPart || !FDialPart.Handle()) {
         Detach();
         DestroyWindow(hwnd);
         return false;
     }
+    FitTextArea();
     return true;
 }
 
@@ -206,31 +261,16 @@ void TDialSpinEdit::SetAlignment(TAlignment alignment) {
     DestroyWindow(old);
 
     FAlignment = alignment;
-    if (!CreateWindowAndParts(parent, id, r.left, r.top, r.right - r.left, r.bottom - r.top, text, exStyle, keepStyle))
+    if (!CreateWindowAndParts(parent, id, r.left, r.top, r.right - r.left, r.bottom - r.top, text, exStyle, keepStyle,
+                              font))
         return;
-    if (font) SendMessageW(FHandle, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     // Back to the old place in the tab order.
     SetWindowPos(FHandle, before ? before : HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    LayoutParts();
     if (hadFocus) SetFocus(FHandle);
 }
 
 int TDialSpinEdit::MinimumHeight() const {
-    HDC dc = GetDC(nullptr);
-    if (!dc) return 0;
-    TEXTMETRICW tm{};
-    GetTextMetricsW(dc, &tm);
-    const int screenHeight = tm.tmHeight;
-    int fontHeight = screenHeight;
-    HFONT font = FHandle ? reinterpret_cast<HFONT>(SendMessageW(FHandle, WM_GETFONT, 0, 0)) : nullptr;
-    if (font) {
-        HGDIOBJ old = SelectObject(dc, font);
-        GetTextMetricsW(dc, &tm);
-        fontHeight = tm.tmHeight;
-        SelectObject(dc, old);
-    }
-    ReleaseDC(nullptr, dc);
-    return karvelo::MinimumHeight(fontHeight, screenHeight, GetSystemMetrics(SM_CYBORDER));
+    return MinimumHeightFor(FHandle ? reinterpret_cast<HFONT>(SendMessageW(FHandle, WM_GETFONT, 0, 0)) : nullptr);
 }
 
 void TDialSpinEdit::FitTextArea() {
@@ -259,11 +299,20 @@ void TDialSpinEdit::LayoutParts() {
     const bool border3d = (GetWindowLongPtrW(FHandle, GWL_EXSTYLE) & WS_EX_CLIENTEDGE) != 0;
     TDialParts p = karvelo::LayoutParts(client.right, client.bottom, WindowWidth(FUpDownPart),
                                         WindowWidth(FDialPart.Handle()), border3d, WindowDpi(FHandle));
-    SetWindowPos(FDialPart.Handle(), nullptr, p.Dial.Left, p.Dial.Top, p.Dial.Width, p.Dial.Height,
-                 SWP_NOZORDER | SWP_NOACTIVATE);
-    SetWindowPos(FUpDownPart, nullptr, p.UpDown.Left, p.UpDown.Top, p.UpDown.Width, p.UpDown.Height,
-                 SWP_NOZORDER | SWP_NOACTIVATE);
+    PlacePart(FDialPart.Handle(), FHandle, p.Dial.Left, p.Dial.Top, p.Dial.Width, p.Dial.Height);
+    PlacePart(FUpDownPart, FHandle, p.UpDown.Left, p.UpDown.Top, p.UpDown.Width, p.UpDown.Height);
     FitTextArea();
+}
+
+void TDialSpinEdit::PlacePart(HWND part, HWND edit, int x, int y, int w, int h) {
+    // A window moved to where it already is still costs Wine its server
+    // trips and messages; a move of the edit that keeps its height, the
+    // usual case, leaves the parts where they are.
+    RECT r{};
+    GetWindowRect(part, &r);
+    MapWindowPoints(HWND_DESKTOP, edit, reinterpret_cast<POINT*>(&r), 2);
+    if (r.left == x && r.top == y && r.right - r.left == w && r.bottom - r.top == h) return;
+    SetWindowPos(part, nullptr, x, y, w, h, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 bool TDialSpinEdit::AcceptsChar(wchar_t c) const {
@@ -434,16 +483,16 @@ LRESULT TDialSpinEdit::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_SIZE: {
         // The EDIT resets its formatting rectangle to the client area here.
         LRESULT r = Default(msg, wParam, lParam);
-        LayoutParts();
+        if (!FCreating) LayoutParts();
         return r;
     }
 
     case WM_SETFONT: {
         // A new font changes the minimum height and, like a resize, resets the
-        // formatting rectangle.
+        // formatting rectangle; LayoutParts sets it again, or resizes the
+        // control, whose WM_SIZE does.
         LRESULT r = Default(msg, wParam, lParam);
-        LayoutParts();
-        FitTextArea();
+        if (!FCreating) LayoutParts();
         return r;
     }
 

@@ -34,8 +34,10 @@ public:
 
     // Creates the control as a child of `parent` (position and size in the
     // parent's client coordinates; a height below MinimumHeight grows to it).
+    // `font`, when given, is the control's font from the start, the same as
+    // a WM_SETFONT right after creation but without laying out twice.
     // Throws AssertionFailure for an invalid Alignment set beforehand.
-    bool Create(HWND parent, int id, int x, int y, int w, int h);
+    bool Create(HWND parent, int id, int x, int y, int w, int h, HFONT font = nullptr);
     // Changes when SetAlignment re-creates the window.
     HWND Handle() const { return FHandle; }
 
@@ -104,13 +106,16 @@ private:
     LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam);
     LRESULT Default(UINT msg, WPARAM wParam, LPARAM lParam);
 
+    // The edit at its final height with its font, and both parts at their
+    // final places, so that nothing is moved or laid out again afterwards.
     bool CreateWindowAndParts(HWND parent, int id, int x, int y, int w, int h, const std::wstring& text,
-                              DWORD exStyle, DWORD keepStyle);
+                              DWORD exStyle, DWORD keepStyle, HFONT font);
     void Detach();
     std::wstring Text() const;
     void ReplaceText(const std::wstring& text);
     void FireChange();
     void LayoutParts();
+    static void PlacePart(HWND part, HWND edit, int x, int y, int w, int h);
     void ResetUpDown();
 
     void DialMouseDown(TMouseButton button, int y);
@@ -134,6 +139,7 @@ private:
     bool FChangePending = false;  // that write changed the text
     bool FLeftPress = false;      // inside the EDIT's own left-button press
     bool FDialDragging = false;
+    bool FCreating = false;       // the parts are being made at their places
 };
 
 }  // namespace karvelo

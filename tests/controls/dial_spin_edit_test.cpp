@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -205,6 +206,70 @@ TEST_F(DialSpinEditTest, MinimumHeightFollowsTheFormula) {
     ReleaseDC(nullptr, dc);
     const int h = font.tmHeight, m = std::min(font.tmHeight, screen.tmHeight);
     EXPECT_EQ(dse_->MinimumHeight(), h + m / 4 + 4 * GetSystemMetrics(SM_CYBORDER) + 2);
+}
+
+TEST_F(DialSpinEditTest, CreatedWithItsFontItIsMadeAsIfTheFontCameRightAfter) {
+    // The window's forms give each control its font at creation; the result
+    // must be the one a WM_SETFONT right after creation gives, except that
+    // the height is judged by that font alone: a control that fits its own
+    // font is not first grown to fit the screen's.
+    HFONT gui = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+    TDialSpinEdit probe;
+    ASSERT_TRUE(probe.Create(parent_, 102, 10, 60, 100, 1, gui));
+    const int fits = probe.MinimumHeight();
+
+    struct Case {
+        const char* name;
+        int height;
+        bool signedBonus;
+    } cases[] = {
+        {"the height the font needs", fits, false},
+        {"taller", fits + 9, false},
+        {"too short", fits - 5, false},
+        {"a signed bonus", fits, true},
+    };
+    for (const Case& c : cases) {
+        TDialSpinEdit byFont, afterwards;
+        for (TDialSpinEdit* e : {&byFont, &afterwards}) {
+            if (c.signedBonus) {
+                e->SetMinValue(-99);
+                e->SetMaxValue(99);
+                e->SetShowSign(true);
+                e->SetZeroSign("+0");
+            }
+        }
+        int changes = 0;
+        byFont.OnChange = [&changes] { ++changes; };
+        ASSERT_TRUE(byFont.Create(parent_, 103, 10, 60, 120, c.height, gui)) << c.name;
+        ASSERT_TRUE(afterwards.Create(parent_, 104, 10, 120, 120, c.height)) << c.name;
+        SendMessageW(afterwards.Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(gui), FALSE);
+        SetWindowPos(afterwards.Handle(), nullptr, 0, 0, 120, std::max(c.height, fits), SWP_NOMOVE | SWP_NOZORDER);
+        Pump();
+
+        HWND h = byFont.Handle();
+        EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageW(h, WM_GETFONT, 0, 0)), gui) << c.name;
+        EXPECT_TRUE(IsWindowVisible(h)) << c.name;
+        EXPECT_EQ(TextOf(h), c.signedBonus ? L"+0" : L"0") << c.name;
+        EXPECT_EQ(changes, 0) << c.name;
+        RECT r;
+        GetWindowRect(h, &r);
+        EXPECT_EQ(r.bottom - r.top, std::max(c.height, fits)) << c.name;
+
+        // Parts and text area where the resize after a WM_SETFONT puts them.
+        auto same = [&](const RECT& a, const RECT& b) {
+            return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+        };
+        EXPECT_TRUE(same(test::RectInParent(byFont.UpDownPart()), test::RectInParent(afterwards.UpDownPart())))
+            << c.name;
+        EXPECT_TRUE(same(test::RectInParent(byFont.DialPart().Handle()),
+                         test::RectInParent(afterwards.DialPart().Handle())))
+            << c.name;
+        RECT a{}, b{};
+        SendMessageW(h, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&a));
+        SendMessageW(afterwards.Handle(), EM_GETRECT, 0, reinterpret_cast<LPARAM>(&b));
+        EXPECT_TRUE(same(a, b)) << c.name;
+        EXPECT_TRUE(GetWindowLongPtrW(h, GWL_STYLE) & WS_TABSTOP) << c.name;
+    }
 }
 
 // --- Value, sign display and OnChange ----------------------------------------
