@@ -11,12 +11,11 @@
 #include "text/codepage.h"
 #include "ui/application.h"
 #include "ui/reflect.h"
+#include "ui/subclass.h"
 
 namespace karvelo {
 
 namespace {
-
-constexpr UINT_PTR kSubclassId = 1;
 
 // Sets a flag for a scope and restores it on every way out, exceptions from
 // handlers included.
@@ -142,7 +141,7 @@ bool TDialSpinEdit::CreateWindowAndParts(HWND parent, int id, int x, int y, int 
     HWND hwnd = CreateWindowExW(exStyle, L"EDIT", text.c_str(), style, x, y, w, height, parent,
                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), module, nullptr);
     if (!hwnd) return false;
-    if (!SetWindowSubclass(hwnd, &SubclassProc, kSubclassId, reinterpret_cast<DWORD_PTR>(this))) {
+    if (!ui::Subclass(hwnd, &SubclassProc, this)) {
         DestroyWindow(hwnd);
         return false;
     }
@@ -182,7 +181,7 @@ bool TDialSpinEdit::CreateWindowAndParts(HWND parent, int id, int x, int y, int 
 }
 
 void TDialSpinEdit::Detach() {
-    if (FHandle) RemoveWindowSubclass(FHandle, &SubclassProc, kSubclassId);
+    if (FHandle) ui::RemoveSubclass(FHandle);
     FHandle = nullptr;
     FUpDownPart = nullptr;
 }
@@ -378,12 +377,11 @@ void TDialSpinEdit::EndDialDrag() {
     ui::ResetApplicationCursor();
 }
 
-LRESULT CALLBACK TDialSpinEdit::SubclassProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                                             DWORD_PTR refData) {
-    auto* self = reinterpret_cast<TDialSpinEdit*>(refData);
+LRESULT TDialSpinEdit::SubclassProc(void* owner, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    auto* self = static_cast<TDialSpinEdit*>(owner);
     if (msg == WM_NCDESTROY) {
         self->Detach();
-        return DefSubclassProc(hwnd, msg, wParam, lParam);
+        return ui::CallOriginalProc(hwnd, msg, wParam, lParam);
     }
     try {
         return self->HandleMessage(msg, wParam, lParam);
@@ -394,7 +392,7 @@ LRESULT CALLBACK TDialSpinEdit::SubclassProc(HWND hwnd, UINT msg, WPARAM wParam,
 }
 
 LRESULT TDialSpinEdit::Default(UINT msg, WPARAM wParam, LPARAM lParam) {
-    return DefSubclassProc(FHandle, msg, wParam, lParam);
+    return ui::CallOriginalProc(FHandle, msg, wParam, lParam);
 }
 
 LRESULT TDialSpinEdit::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {

@@ -6,7 +6,7 @@
 //
 // The window is a multi-line EDIT (only a multi-line EDIT lets its formatting
 // rectangle be narrowed so the text stays clear of the parts), subclassed
-// with SetWindowSubclass. Its parent must reflect WM_COMMAND back to it as
+// through ui/subclass.h. Its parent must reflect WM_COMMAND back to it as
 // ui::kReflectedCommand (src/ui/reflect.h): typing raises OnChange through
 // the reflected EN_CHANGE.
 //
@@ -101,8 +101,7 @@ public:
     std::function<void(TShiftState, TUDBtnType)> OnUpDownChanging;
 
 private:
-    static LRESULT CALLBACK SubclassProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR id,
-                                         DWORD_PTR refData);
+    static LRESULT SubclassProc(void* owner, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
     LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam);
     LRESULT Default(UINT msg, WPARAM wParam, LPARAM lParam);
 

@@ -10,6 +10,7 @@
 #include "ui/callback_guard.h"
 #include "ui/menu.h"
 #include "ui/reflect.h"
+#include "ui/subclass.h"
 #include "ui/text_lines.h"
 
 namespace karvelo::ui {
@@ -18,8 +19,6 @@ using text::SjisToWide;
 using text::WideToSjis;
 
 namespace {
-constexpr UINT_PTR kSubclassId = 0x4B56;  // any fixed id; one subclass per control
-
 HMENU IdAsMenu(int id) { return reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)); }
 
 std::wstring WindowTextW(HWND h) {
@@ -45,7 +44,7 @@ LRESULT MultiLineDlgCode(LRESULT code, LPARAM lParam, bool wantReturn) {
 Control::~Control() {
     if (hwnd_) {
         HWND h = hwnd_;
-        RemoveWindowSubclass(h, &Control::SubclassProc, kSubclassId);
+        RemoveSubclass(h);
         hwnd_ = nullptr;
         DestroyWindow(h);
     }
@@ -59,7 +58,7 @@ bool Control::CreateControl(HWND parent, const wchar_t* className, DWORD style, 
                              r.Height(), parent, IdAsMenu(id), GetModuleHandleW(nullptr), nullptr);
     if (!h) return false;
     hwnd_ = h;
-    SetWindowSubclass(h, &Control::SubclassProc, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
+    Subclass(h, &Control::SubclassProc, this);
     if (auto font = reinterpret_cast<HFONT>(SendMessageW(parent, WM_GETFONT, 0, 0)))
         SendMessageW(h, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     return true;
@@ -127,16 +126,14 @@ POINT Control::PopupPointForKeyboard() const {
 }
 
 LRESULT Control::CallDefault(UINT msg, WPARAM wParam, LPARAM lParam) {
-    return DefSubclassProc(hwnd_, msg, wParam, lParam);
+    return CallOriginalProc(hwnd_, msg, wParam, lParam);
 }
 
-LRESULT CALLBACK Control::SubclassProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                                       DWORD_PTR refData) {
-    auto* self = reinterpret_cast<Control*>(refData);
+LRESULT Control::SubclassProc(void* owner, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    auto* self = static_cast<Control*>(owner);
     if (msg == WM_NCDESTROY) {
-        RemoveWindowSubclass(hwnd, &Control::SubclassProc, kSubclassId);
         self->hwnd_ = nullptr;
-        return DefSubclassProc(hwnd, msg, wParam, lParam);
+        return CallOriginalProc(hwnd, msg, wParam, lParam);
     }
     try {
         switch (msg) {
@@ -169,7 +166,7 @@ LRESULT CALLBACK Control::SubclassProc(HWND hwnd, UINT msg, WPARAM wParam, LPARA
         ShowCurrentExceptionBox();
         return 0;
     }
-    return DefSubclassProc(hwnd, msg, wParam, lParam);
+    return CallOriginalProc(hwnd, msg, wParam, lParam);
 }
 
 // ---------------------------------------------------------------- Buttons
