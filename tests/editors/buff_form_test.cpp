@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "dialog_driver.h"
+#include "shown_controls.h"
 #include "text/codepage.h"
 #include "ui/application.h"
 
@@ -102,10 +103,7 @@ TEST_F(BuffFormTest, IsCreatedHiddenWithItsControls) {
     EXPECT_FALSE(style & (WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX));
     EXPECT_TRUE(GetWindowLongPtrW(dlg, GWL_EXSTYLE) & WS_EX_DLGMODALFRAME);
 
-    struct Shown {
-        HWND hwnd;
-        const wchar_t* text;
-    } shown[] = {
+    ExpectShown(dlg, form.Font(), form.Dpi(), {
         {form.Label1.Handle(), L"状態名"},
         {Name(), L""},
         {form.GroupBox1.Handle(), L"修正変数/タグ"},
@@ -120,24 +118,7 @@ TEST_F(BuffFormTest, IsCreatedHiddenWithItsControls) {
         {Turn(), L"ターン"},
         {Ok(), L"OK"},
         {Cancel(), L"キャンセル"},
-    };
-    RECT client{};
-    GetClientRect(dlg, &client);
-    HFONT font = form.Font();
-    LOGFONTW lf{};
-    ASSERT_TRUE(font && GetObjectW(font, sizeof(lf), &lf));
-    EXPECT_STREQ(lf.lfFaceName, ui::ChooseUiFont().name);
-    EXPECT_EQ(lf.lfHeight, -MulDiv(8, form.Dpi(), 72));
-    for (size_t i = 0; i < std::size(shown); ++i) {
-        SCOPED_TRACE(testing::PrintToString(std::wstring(shown[i].text)) + " #" + std::to_string(i));
-        ASSERT_NE(shown[i].hwnd, nullptr);
-        EXPECT_EQ(TextOf(shown[i].hwnd), shown[i].text);
-        EXPECT_TRUE(GetWindowLongPtrW(shown[i].hwnd, GWL_STYLE) & WS_VISIBLE);
-        EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageW(shown[i].hwnd, WM_GETFONT, 0, 0)), font);
-        RECT r = RectInParent(shown[i].hwnd);
-        EXPECT_TRUE(Inside(r, client));
-        for (size_t j = 0; j < i; ++j) EXPECT_FALSE(Overlap(r, RectInParent(shown[j].hwnd))) << "with #" << j;
-    }
+    });
     // Each list sits inside its group, clear of the group's caption.
     RECT group1 = RectInParent(form.GroupBox1.Handle()), group2 = RectInParent(form.GroupBox2.Handle());
     RECT list = RectInParent(List()), memo = RectInParent(Memo());
@@ -145,8 +126,8 @@ TEST_F(BuffFormTest, IsCreatedHiddenWithItsControls) {
     EXPECT_TRUE(Inside(memo, group2));
     EXPECT_GE(list.top - group1.top, 14);
     EXPECT_GE(memo.top - group2.top, 14);
-    EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageW(List(), WM_GETFONT, 0, 0)), font);
-    EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageW(Memo(), WM_GETFONT, 0, 0)), font);
+    EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageW(List(), WM_GETFONT, 0, 0)), form.Font());
+    EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageW(Memo(), WM_GETFONT, 0, 0)), form.Font());
 
     LONG_PTR memoStyle = GetWindowLongPtrW(Memo(), GWL_STYLE);
     EXPECT_TRUE(memoStyle & ES_MULTILINE);

@@ -11,6 +11,7 @@
 #include <richedit.h>
 
 #include "dialog_driver.h"
+#include "shown_controls.h"
 #include "ui/application.h"
 
 namespace karvelo {
@@ -53,10 +54,7 @@ TEST_F(ValFormTest, IsCreatedHiddenWithItsLabelsFieldsAndButtons) {
     EXPECT_FALSE(style & (WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX));
     EXPECT_TRUE(GetWindowLongPtrW(dlg, GWL_EXSTYLE) & WS_EX_DLGMODALFRAME);
 
-    struct Shown {
-        HWND hwnd;
-        const wchar_t* text;
-    } shown[] = {
+    ExpectShown(dlg, form.Font(), form.Dpi(), {
         {form.Label1.Handle(), L"変数名"},
         {form.Label2.Handle(), L"値"},
         {form.Label3.Handle(), L"他の変数を使用する場合は{}で囲んでください。"},
@@ -68,26 +66,7 @@ TEST_F(ValFormTest, IsCreatedHiddenWithItsLabelsFieldsAndButtons) {
         {Tags(), L""},
         {Ok(), L"OK"},
         {Cancel(), L"キャンセル"},
-    };
-    RECT client{};
-    GetClientRect(dlg, &client);
-    HFONT font = form.Font();
-    LOGFONTW lf{};
-    ASSERT_TRUE(font && GetObjectW(font, sizeof(lf), &lf));
-    EXPECT_STREQ(lf.lfFaceName, ui::ChooseUiFont().name);
-    EXPECT_EQ(lf.lfHeight, -MulDiv(8, form.Dpi(), 72));
-    for (size_t i = 0; i < std::size(shown); ++i) {
-        SCOPED_TRACE(testing::PrintToString(std::wstring(shown[i].text)) + " #" + std::to_string(i));
-        ASSERT_NE(shown[i].hwnd, nullptr);
-        EXPECT_EQ(TextOf(shown[i].hwnd), shown[i].text);
-        EXPECT_TRUE(GetWindowLongPtrW(shown[i].hwnd, GWL_STYLE) & WS_VISIBLE);
-        if (shown[i].hwnd != Tags()) {  // a rich edit does not answer WM_GETFONT; see below
-            EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageW(shown[i].hwnd, WM_GETFONT, 0, 0)), font);
-        }
-        RECT r = RectInParent(shown[i].hwnd);
-        EXPECT_TRUE(Inside(r, client));
-        for (size_t j = 0; j < i; ++j) EXPECT_FALSE(Overlap(r, RectInParent(shown[j].hwnd))) << "with #" << j;
-    }
+    }, Tags());
     // Each caption stands above its field, the notes below theirs.
     EXPECT_LE(RectInParent(form.Label1.Handle()).bottom, RectInParent(Name()).top);
     EXPECT_LE(RectInParent(form.Label2.Handle()).bottom, RectInParent(Value()).top);
@@ -96,6 +75,9 @@ TEST_F(ValFormTest, IsCreatedHiddenWithItsLabelsFieldsAndButtons) {
     EXPECT_GE(RectInParent(form.Label5.Handle()).top, RectInParent(Tags()).bottom);
     EXPECT_GE(RectInParent(form.Label6.Handle()).top, RectInParent(form.Label5.Handle()).bottom);
 
+    // The rich edit takes the form's face by its character format.
+    LOGFONTW lf{};
+    GetObjectW(form.Font(), sizeof(lf), &lf);
     CHARFORMAT2W cf{};
     cf.cbSize = sizeof(cf);
     SendMessageW(Tags(), EM_GETCHARFORMAT, SCF_DEFAULT, reinterpret_cast<LPARAM>(&cf));
