@@ -133,10 +133,12 @@ bool TDialSpinEdit::CreateWindowAndParts(HWND parent, int id, int x, int y, int 
     // ES_AUTOHSCROLL: without it a multi-line EDIT wraps a long number onto
     // a second, invisible line instead of scrolling it.
     DWORD style = WS_CHILD | WS_CLIPCHILDREN | ES_MULTILINE | ES_AUTOHSCROLL | AlignmentStyle(FAlignment) |
-                  (FReadOnly ? ES_READONLY : 0) | keepStyle;
+                  (FReadOnly ? ES_READONLY : 0) | (keepStyle & ~WS_VISIBLE);
     // Each window made, moved or re-measured here costs a few server trips
     // under Wine, and a window has many of these controls: everything is
-    // made once, at its final size and place, and laid out once.
+    // made once, at its final size and place, and laid out once. The edit is
+    // shown only when it is complete: a hidden EDIT skips the repainting
+    // that its new font and text area would otherwise ask for.
     const int height = std::max(h, MinimumHeightFor(font));
     HWND hwnd = CreateWindowExW(exStyle, L"EDIT", text.c_str(), style, x, y, w, height, parent,
                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), module, nullptr);
@@ -176,7 +178,8 @@ bool TDialSpinEdit::CreateWindowAndParts(HWND parent, int id, int x, int y, int 
         DestroyWindow(hwnd);
         return false;
     }
-    FitTextArea();
+    SetTextArea(false);
+    if (keepStyle & WS_VISIBLE) ShowWindow(hwnd, SW_SHOWNA);
     return true;
 }
 
@@ -272,14 +275,16 @@ int TDialSpinEdit::MinimumHeight() const {
     return MinimumHeightFor(FHandle ? reinterpret_cast<HFONT>(SendMessageW(FHandle, WM_GETFONT, 0, 0)) : nullptr);
 }
 
-void TDialSpinEdit::FitTextArea() {
+void TDialSpinEdit::FitTextArea() { SetTextArea(true); }
+
+void TDialSpinEdit::SetTextArea(bool redraw) {
     if (!FHandle) return;
     RECT client{};
     GetClientRect(FHandle, &client);
     TEdgeRect e = karvelo::FitTextArea(client.right, client.bottom, WindowWidth(FUpDownPart),
                                        WindowWidth(FDialPart.Handle()), WindowDpi(FHandle));
     RECT r{e.Left, e.Top, e.Right, e.Bottom};
-    SendMessageW(FHandle, EM_SETRECT, 0, reinterpret_cast<LPARAM>(&r));
+    SendMessageW(FHandle, redraw ? EM_SETRECT : EM_SETRECTNP, 0, reinterpret_cast<LPARAM>(&r));
 }
 
 void TDialSpinEdit::LayoutParts() {

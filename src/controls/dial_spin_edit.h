@@ -114,6 +114,8 @@ private:
     void ReplaceText(const std::wstring& text);
     void FireChange();
     void LayoutParts();
+    // FitTextArea, redrawn or not (a hidden window has nothing to redraw).
+    void SetTextArea(bool redraw);
     static void PlacePart(HWND part, HWND edit, int x, int y, int w, int h);
     void ResetUpDown();
 
