@@ -12,6 +12,13 @@ namespace {
 // Marks a window's GWLP_USERDATA as holding a Window*; a standard control
 // subclassed elsewhere may use its user data for something else.
 constexpr wchar_t kWindowProp[] = L"KarveloWindow";
+
+// The classes registered here also keep the Window* in their extra window
+// bytes: the process reads those itself, where every GetProp is a round trip
+// to the server under Wine, once for each message the window gets.
+constexpr int kSelfSlot = 0;
+
+Window* SelfOf(HWND hwnd) { return reinterpret_cast<Window*>(GetWindowLongPtrW(hwnd, kSelfSlot)); }
 }  // namespace
 
 Window::~Window() {
@@ -19,6 +26,7 @@ Window::~Window() {
         HWND h = hwnd_;
         // The window outlives its object only by mistake; make sure no message
         // reaches a destroyed object.
+        SetWindowLongPtrW(h, kSelfSlot, 0);
         RemovePropW(h, kWindowProp);
         hwnd_ = nullptr;
         DestroyWindow(h);
@@ -27,6 +35,10 @@ Window::~Window() {
 
 Window* Window::FromHandle(HWND hwnd) {
     if (!hwnd) return nullptr;
+    // A window of one of the classes registered here: its extra bytes are ours.
+    if (GetClassLongPtrW(hwnd, GCLP_WNDPROC) == reinterpret_cast<ULONG_PTR>(&Window::Trampoline)) {
+        if (Window* self = SelfOf(hwnd)) return self;
+    }
     return static_cast<Window*>(GetPropW(hwnd, kWindowProp));
 }
 
@@ -85,6 +97,7 @@ bool Window::CreateWindowOf(const wchar_t* className, UINT classStyle, HBRUSH ba
         wc.cbSize = sizeof wc;
         wc.style = classStyle;
         wc.lpfnWndProc = &Window::Trampoline;
+        wc.cbWndExtra = sizeof(Window*);
         wc.hInstance = instance;
         wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
         wc.hbrBackground = background;
@@ -133,10 +146,14 @@ LRESULT CALLBACK Window::Trampoline(HWND hwnd, UINT msg, WPARAM wParam, LPARAM l
         self = static_cast<Window*>(cs->lpCreateParams);
         if (self) {
             self->hwnd_ = hwnd;
+            SetWindowLongPtrW(hwnd, kSelfSlot, reinterpret_cast<LONG_PTR>(self));
             SetPropW(hwnd, kWindowProp, self);
         }
     } else {
-        self = FromHandle(hwnd);
+        // The property still answers for a class of the same name that was
+        // registered elsewhere without the extra bytes.
+        self = SelfOf(hwnd);
+        if (!self) self = static_cast<Window*>(GetPropW(hwnd, kWindowProp));
     }
     if (!self) return DefWindowProcW(hwnd, msg, wParam, lParam);
 
@@ -148,6 +165,7 @@ LRESULT CALLBACK Window::Trampoline(HWND hwnd, UINT msg, WPARAM wParam, LPARAM l
         result = 0;
     }
     if (msg == WM_NCDESTROY) {
+        SetWindowLongPtrW(hwnd, kSelfSlot, 0);
         RemovePropW(hwnd, kWindowProp);
         self->hwnd_ = nullptr;
         try {
