@@ -64,14 +64,22 @@ bool Form::Create(HWND owner, std::string_view caption, int clientWidth96, int c
     // The main window takes the position Windows chooses for a new window;
     // dialogs are centred over their owner each time they are shown.
     int xy = style == FormStyle::Sizeable ? CW_USEDEFAULT : 0;
+    // Made at its size for the DPI it will most likely get (the system's):
+    // under Wine each resize of a top-level window is a round trip to the X
+    // server besides the messages. Checked below all the same.
+    const int likelyDpi = static_cast<int>(GetDpiForSystem());
+    RECT outer{0, 0, ScaleDpi(clientWidth96, likelyDpi), ScaleDpi(clientHeight96, likelyDpi)};
+    AdjustWindowRectExForDpi(&outer, StyleOf(style), menuBar != nullptr, ExStyleOf(style),
+                             static_cast<UINT>(likelyDpi));
     if (!CreateWindowOf(kFormClass, CS_DBLCLKS, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1), ExStyleOf(style),
-                        text::SjisToWide(caption), StyleOf(style), xy, xy, 100, 100, owner,
-                        menuBar ? menuBar->Handle() : nullptr))
+                        text::SjisToWide(caption), StyleOf(style), xy, xy, outer.right - outer.left,
+                        outer.bottom - outer.top, owner, menuBar ? menuBar->Handle() : nullptr))
         return false;
     if (menuBar) menuBar->AttachTo(Handle());
     dpi_ = Dpi();
     MakeFont(dpi_);
-    SetClientSize(ScaleDpi(clientWidth96, dpi_), ScaleDpi(clientHeight96, dpi_));
+    const int width = ScaleDpi(clientWidth96, dpi_), height = ScaleDpi(clientHeight96, dpi_);
+    if (ClientRect().Width() != width || ClientRect().Height() != height) SetClientSize(width, height);
     return true;
 }
 
