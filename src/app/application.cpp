@@ -16,11 +16,13 @@ TApplication::~TApplication() {
 }
 
 bool TApplication::CreateForms() {
-    if (!MainForm.Create()) return false;
-    // The main window shows as soon as it exists; the dialogs, hidden until
-    // they are needed, follow before the message loop starts, so nothing
-    // can be done with the window before they are there.
+    if (!MainForm.Create(/*deferGmList=*/true)) return false;
+    // The main window shows as soon as it exists; the GM list, hidden in the
+    // PL mode the window starts in, and the dialogs, hidden until they are
+    // needed, follow before the message loop starts, so nothing can be done
+    // with the window before they are there.
     MainForm.Show();
+    if (!MainForm.CreateGmList()) return false;
     HWND owner = MainForm.Handle();
     DestEditForm.Create(owner);
     if (!CharactorForm.Create(owner) || !ValForm.Create(owner) || !BuffForm.Create(owner) ||

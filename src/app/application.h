@@ -17,9 +17,10 @@ public:
     TApplication(const TApplication&) = delete;
     TApplication& operator=(const TApplication&) = delete;
 
-    // Creates and shows the main window, then creates the target dialog,
-    // the character dialog, the variable dialog, the modifier dialog and the
-    // variable data dialog, all hidden. False when a window cannot be made.
+    // Creates and shows the main window (its hidden GM list made right after
+    // it shows), then creates the target dialog, the character dialog, the
+    // variable dialog, the modifier dialog and the variable data dialog, all
+    // hidden. False when a window cannot be made.
     bool CreateForms();
     // Runs the message loop until the main window closes.
     int Run();

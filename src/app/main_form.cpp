@@ -83,7 +83,7 @@ void TMainForm::BuildMenus() {
     D2 = &PopupMenu2.AddItem("削除(&D)");
 }
 
-bool TMainForm::Create() {
+bool TMainForm::Create(bool deferGmList) {
     BuildMenus();
     if (!ui::Form::Create(nullptr, "Karvelo : プロセス設定なし", mainform::kClientWidth, mainform::kClientHeight,
                           ui::FormStyle::Sizeable, &MainMenu1))
@@ -92,6 +92,7 @@ bool TMainForm::Create() {
     gmListWidth_ = Scale(mainform::kGmListWidth);
     bottomHeight_ = Scale(mainform::kBottomHeight);
     if (!CreateControls()) return false;
+    if (!deferGmList && !CreateGmList()) return false;
     FormCreate();
     AttachHandlers();
     return true;
@@ -164,11 +165,6 @@ bool TMainForm::CreateControls() {
     const mainform::Layout L = CurrentLayout();
     bool ok = true;
 
-    ok &= ListView1.Create(h, idListView1, L.listView1, {.rowSelect = true, .showSelectionAlways = true});
-    ListView1.SetVisible(false);
-    ok &= Splitter1.Create(h, idSplitter1, L.splitter1, ui::Splitter::Orientation::Vertical);
-    Splitter1.SetVisible(false);
-
     auto spin = [&](TDialSpinEdit& e, int id, const Rect& r, std::int64_t min, std::int64_t max) {
         e.SetMinValue(min);
         e.SetMaxValue(max);
@@ -232,25 +228,41 @@ bool TMainForm::CreateControls() {
                            {.checkBoxes = true, .rowSelect = true, .showSelectionAlways = false});
     if (!ok) return false;
 
-    ListView1.AddColumn("名前", Scale(kNameColumn));
-    ListView1.AddColumn("HP", Scale(kParamColumn), ui::TextAlign::Center);
-    ListView1.AddColumn("MP", Scale(kParamColumn), ui::TextAlign::Center);
-    ListView1.SetPopupMenu(&PopupMenu2);
-    ListView1.onItemSelected = [this](int row, bool selected) { ListView1SelectItem(row, selected); };
-
     ListView2.AddColumn("修正名(現在:1ターン目)", FillColumnWidth());
     ListView2.AddColumn("修正値", Scale(kEffectColumn), ui::TextAlign::Center);
     ListView2.AddColumn("残り", Scale(kLeftColumn), ui::TextAlign::Right);
     ListView2.SetPopupMenu(&PopupMenu1);
 
-    Splitter1.onMoved = [this](int x) {
-        mainform::Input in{ClientRect().Width(), ClientRect().Height(), Dpi()};
-        gmListWidth_ = mainform::GmListWidthForSplitter(in, x);
-        Relayout();
-    };
     Splitter2.onMoved = [this](int y) {
         mainform::Input in{ClientRect().Width(), ClientRect().Height(), Dpi()};
         bottomHeight_ = mainform::BottomHeightForSplitter(in, y);
+        Relayout();
+    };
+    return true;
+}
+
+bool TMainForm::CreateGmList() {
+    if (ListView1.Handle()) return true;
+    HWND h = Handle();
+    if (!h) return false;
+    const mainform::Layout L = CurrentLayout();
+    bool ok = ListView1.Create(h, idListView1, L.listView1,
+                               {.rowSelect = true, .showSelectionAlways = true, .visible = false});
+    ok &= Splitter1.Create(h, idSplitter1, L.splitter1, ui::Splitter::Orientation::Vertical, false);
+    if (!ok) return false;
+    // At the head of the tab order, where they stand in the window's design,
+    // also when they are made after the other controls.
+    SetWindowPos(ListView1.Handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    SetWindowPos(Splitter1.Handle(), ListView1.Handle(), 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+
+    ListView1.AddColumn("名前", Scale(kNameColumn));
+    ListView1.AddColumn("HP", Scale(kParamColumn), ui::TextAlign::Center);
+    ListView1.AddColumn("MP", Scale(kParamColumn), ui::TextAlign::Center);
+    ListView1.SetPopupMenu(&PopupMenu2);
+    ListView1.onItemSelected = [this](int row, bool selected) { ListView1SelectItem(row, selected); };
+    Splitter1.onMoved = [this](int x) {
+        mainform::Input in{ClientRect().Width(), ClientRect().Height(), Dpi()};
+        gmListWidth_ = mainform::GmListWidthForSplitter(in, x);
         Relayout();
     };
     return true;

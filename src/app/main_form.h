@@ -28,7 +28,13 @@ public:
 
     // Creates the window hidden, with every control and menu; runs
     // FormCreate. The dialogs it calls are handed over afterwards.
-    bool Create();
+    // With deferGmList the GM list and its splitter, hidden in PL mode, the
+    // mode the window starts in, are left for CreateGmList: a start-up shows
+    // the window first and makes them before the message loop runs.
+    bool Create(bool deferGmList = false);
+    // Makes the GM list and its splitter, hidden, first in the tab order,
+    // when Create left them; true once they exist.
+    bool CreateGmList();
     void SetDialogs(TDestEditForm* destEditForm, TCharactorForm* charactorForm, TBuffForm* buffForm);
 
     // Creation and destruction handlers.

@@ -51,11 +51,11 @@ Control::~Control() {
 }
 
 bool Control::CreateControl(HWND parent, const wchar_t* className, DWORD style, DWORD exStyle, int id,
-                            const Rect& r, std::wstring_view text) {
+                            const Rect& r, std::wstring_view text, bool visible) {
     InitControls();
     std::wstring t(text);
-    HWND h = CreateWindowExW(exStyle, className, t.c_str(), style | WS_CHILD | WS_VISIBLE, r.left, r.top, r.Width(),
-                             r.Height(), parent, IdAsMenu(id), GetModuleHandleW(nullptr), nullptr);
+    HWND h = CreateWindowExW(exStyle, className, t.c_str(), style | WS_CHILD | (visible ? WS_VISIBLE : 0), r.left,
+                             r.top, r.Width(), r.Height(), parent, IdAsMenu(id), GetModuleHandleW(nullptr), nullptr);
     if (!h) return false;
     hwnd_ = h;
     Subclass(h, &Control::SubclassProc, this);
@@ -479,7 +479,7 @@ bool ListView::Create(HWND parent, int id, const Rect& r, const ListViewOptions&
     if (o.editLabels) style |= LVS_EDITLABELS;
     if (o.noColumnHeaders) style |= LVS_NOCOLUMNHEADER;
     if (o.singleSelection) style |= LVS_SINGLESEL;
-    if (!CreateControl(parent, WC_LISTVIEWW, style, WS_EX_CLIENTEDGE, id, r)) return false;
+    if (!CreateControl(parent, WC_LISTVIEWW, style, WS_EX_CLIENTEDGE, id, r, {}, o.visible)) return false;
     DWORD ex = LVS_EX_DOUBLEBUFFER;
     if (o.rowSelect) ex |= LVS_EX_FULLROWSELECT;
     if (o.checkBoxes) ex |= LVS_EX_CHECKBOXES;
@@ -918,10 +918,11 @@ void PageControl::PlacePages() {
 
 // ---------------------------------------------------------------- Splitter
 
-bool Splitter::Create(HWND parent, int id, const Rect& r, Orientation orientation) {
+bool Splitter::Create(HWND parent, int id, const Rect& r, Orientation orientation, bool visible) {
     orientation_ = orientation;
     return CreateWindowOf(L"KarveloSplitter", 0, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1), 0, L"",
-                          WS_CHILD | WS_VISIBLE, r.left, r.top, r.Width(), r.Height(), parent, IdAsMenu(id));
+                          WS_CHILD | (visible ? WS_VISIBLE : 0), r.left, r.top, r.Width(), r.Height(), parent,
+                          IdAsMenu(id));
 }
 
 LRESULT Splitter::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {

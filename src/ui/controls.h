@@ -61,7 +61,7 @@ public:
 
 protected:
     bool CreateControl(HWND parent, const wchar_t* className, DWORD style, DWORD exStyle, int id, const Rect& r,
-                       std::wstring_view text = {});
+                       std::wstring_view text = {}, bool visible = true);
 
     // Reflected WM_COMMAND notification code (BN_CLICKED, EN_CHANGE...).
     virtual void OnCommand(WORD /*code*/) {}
@@ -241,6 +241,9 @@ struct ListViewOptions {
     bool editLabels = false;
     bool noColumnHeaders = false;
     bool singleSelection = true;
+    // Made hidden: a list that starts hidden is never shown, not even
+    // between its creation and a SetVisible(false), over a shown window.
+    bool visible = true;
 };
 
 // List view in report style.
@@ -392,7 +395,7 @@ private:
 class Splitter : public Window {
 public:
     enum class Orientation { Vertical, Horizontal };
-    bool Create(HWND parent, int id, const Rect& r, Orientation orientation);
+    bool Create(HWND parent, int id, const Rect& r, Orientation orientation, bool visible = true);
     Orientation GetOrientation() const { return orientation_; }
     bool Dragging() const { return dragging_; }
     std::function<void(int position)> onMoved;

@@ -117,6 +117,40 @@ TEST_F(MainFormTest, ResourceEditsHaveTheirRanges) {
     }
 }
 
+TEST_F(MainFormTest, TheGmListMadeAfterTheRestGivesTheSameWindow) {
+    // The start-up shows the window before it makes the GM list, hidden in
+    // PL mode; once made, nothing may tell the two windows apart.
+    std::vector<int> made;
+    for (HWND c = GetWindow(form.Handle(), GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) made.push_back(GetDlgCtrlID(c));
+
+    TMainForm late;
+    ASSERT_TRUE(late.Create(/*deferGmList=*/true));
+    EXPECT_EQ(late.ListView1.Handle(), nullptr);
+    EXPECT_EQ(late.Splitter1.Handle(), nullptr);
+    ASSERT_NE(late.ListView2.Handle(), nullptr);
+    ASSERT_TRUE(late.CreateGmList());
+    ASSERT_TRUE(late.CreateGmList());  // once only
+    std::vector<int> tabOrder;
+    for (HWND c = GetWindow(late.Handle(), GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
+        tabOrder.push_back(GetDlgCtrlID(c));
+    EXPECT_EQ(tabOrder, made);
+    ASSERT_FALSE(made.empty());
+    EXPECT_EQ(made.front(), GetDlgCtrlID(form.ListView1.Handle()));
+
+    EXPECT_FALSE(StyleVisible(late.ListView1.Handle()));
+    EXPECT_FALSE(StyleVisible(late.Splitter1.Handle()));
+    for (int col = 0; col < 3; ++col) {
+        EXPECT_EQ(HeaderText(late.ListView1.Handle(), col), HeaderText(form.ListView1.Handle(), col)) << col;
+        EXPECT_EQ(late.ListView1.ColumnWidth(col), form.ListView1.ColumnWidth(col)) << col;
+    }
+    const int start = late.ClientRect().Width();
+    SendMessageW(late.Handle(), WM_COMMAND, late.GMG1->Id(), 0);
+    EXPECT_TRUE(StyleVisible(late.ListView1.Handle()));
+    EXPECT_TRUE(StyleVisible(late.Splitter1.Handle()));
+    EXPECT_EQ(late.ClientRect().Width(), start + late.Scale(220));
+    EXPECT_EQ(WindowSize(late.ListView1.Handle()).cx, late.Scale(217));
+}
+
 TEST_F(MainFormTest, ModeSwitchWidensOnceAndNarrowsBack) {
     const int start = ClientWidth();
     const int gm = form.Scale(220);  // the GM list (217) and its splitter (3)
