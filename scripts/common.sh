@@ -10,3 +10,20 @@ export WINEDEBUG=${WINEDEBUG:--all}
 export WINEARCH=win64
 # Debian's wine starts 64-bit programs through /usr/lib/wine/wine64.
 export KARVELO_WINE=${KARVELO_WINE:-wine}
+
+# Whether Wine leaves its top-level windows to a window manager. On a virtual
+# display there is none, and Wine then waits two seconds for it at every hide
+# of a managed window (measured: 2003-2006 ms a hide; 1 ms unmanaged), which
+# is most of the time of the window tests. Activation, focus and input stay
+# Wine's own either way: a window still has to come to the front before it
+# gets keys. On a real desktop the windows are left to its manager (frames,
+# moving, task bar). Starts the prefix's Wine session when none runs.
+karvelo_wine_managed() {
+  if [[ $1 == N ]]; then
+    WINEPREFIX=$KARVELO_WINEPREFIX LANG=ja_JP.UTF-8 "$KARVELO_WINE" reg add 'HKCU\Software\Wine\X11 Driver' \
+      /v Managed /t REG_SZ /d N /f </dev/null >/dev/null 2>&1 || true
+  else
+    WINEPREFIX=$KARVELO_WINEPREFIX LANG=ja_JP.UTF-8 "$KARVELO_WINE" reg delete 'HKCU\Software\Wine\X11 Driver' \
+      /v Managed /f </dev/null >/dev/null 2>&1 || true
+  fi
+}

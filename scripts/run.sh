@@ -19,6 +19,7 @@ if [[ -n ${DISPLAY:-} ]] && xdpyinfo >/dev/null 2>&1; then
   export WINEPREFIX=$KARVELO_WINEPREFIX
   export LANG=${KARVELO_LANG:-ja_JP.UTF-8}
   export LC_ALL=$LANG
+  karvelo_wine_managed Y
   cd "$(dirname "$exe")"
   exec "$KARVELO_WINE" "$exe"
 fi

@@ -6,16 +6,25 @@ source "$(dirname "$0")/common.sh"
 
 xvfb_pid=
 if ! { [[ -n ${DISPLAY:-} ]] && xdpyinfo >/dev/null 2>&1; }; then
-  for n in $(seq 90 130); do
-    [[ -e /tmp/.X$n-lock || -e /tmp/.X11-unix/X$n ]] && continue
-    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-    xvfb_pid=$!
-    export DISPLAY=":$n"
-    for _ in $(seq 1 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-    if xdpyinfo >/dev/null 2>&1; then break; fi
-    kill "$xvfb_pid" 2>/dev/null; xvfb_pid=
+  # Xvfb picks a free display number itself and writes it to -displayfd once
+  # it accepts connections: two runs started at once (two clones, a test run
+  # beside scripts/run.sh) never end up on the same display.
+  number_file=$(mktemp)
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$number_file" >/dev/null 2>&1 &
+  xvfb_pid=$!
+  for _ in $(seq 1 200); do
+    [[ -s $number_file ]] && break
+    kill -0 "$xvfb_pid" 2>/dev/null || break
+    sleep 0.05
   done
-  [[ -n $xvfb_pid ]] || { echo "with-display: could not start Xvfb" >&2; exit 1; }
+  number=$(tr -dc 0-9 <"$number_file")
+  rm -f "$number_file"
+  if [[ -z $number ]]; then
+    kill "$xvfb_pid" 2>/dev/null
+    echo "with-display: could not start Xvfb" >&2
+    exit 1
+  fi
+  export DISPLAY=":$number"
 fi
 
 export WINEPREFIX=$KARVELO_WINEPREFIX
@@ -29,5 +38,5 @@ trap cleanup EXIT
 # would inherit that test's output pipe and ctest would wait on it until the
 # whole session ends.
 wineserver -p 2>/dev/null || true
-LANG=ja_JP.UTF-8 "$KARVELO_WINE" cmd /c exit </dev/null >/dev/null 2>&1 || true
+if [[ -n $xvfb_pid ]]; then karvelo_wine_managed N; else karvelo_wine_managed Y; fi
 "$@"

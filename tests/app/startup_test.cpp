@@ -54,7 +54,7 @@ public:
     explicit FreshFolder(const wchar_t* name) {
         wchar_t temp[MAX_PATH];
         GetTempPathW(MAX_PATH, temp);
-        base_ = std::wstring(temp) + L"karvelo-start-" + name;
+        base_ = std::wstring(temp) + L"karvelo-start-" + std::to_wstring(GetCurrentProcessId()) + L"-" + name;
         DeleteTree(base_);  // leftovers of an interrupted run
         CreateFolderWithParents(base_ + L"\\");
     }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "../scratch_folder.h"
 #include "model/buff.h"
 #include "text/file_io.h"
 
@@ -241,18 +242,9 @@ TEST(CharactorFileTest, AHeaderAsADataLineIsReadAsAHeader) {
 
 class CharactorFilesTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = std::filesystem::path(::testing::TempDir()) /
-               (std::string("karvelo_chara_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
-    }
-    void TearDown() override {
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
-    }
     std::string Path(const std::string& name) const { return dir_.generic_string() + "/" + name; }
-    std::filesystem::path dir_;
+    testing::ScratchFolder scratch_{"karvelo_chara_"};
+    const std::filesystem::path& dir_ = scratch_.Path();
 };
 
 TEST_F(CharactorFilesTest, SaveAndLoad) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "../scratch_folder.h"
 #include "text/error.h"
 
 #ifdef _WIN32
@@ -27,16 +28,6 @@ namespace fs = std::filesystem;
 // Japanese (Shift-JIS), which the file functions convert themselves.
 class FileIoTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = fs::path(::testing::TempDir()) / (std::string("karvelo_file_io_") + info->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
     // Shift-JIS path of a file in the folder.
     std::string Path(const std::string& name) const { return dir_.generic_string() + "/" + name; }
     std::vector<fs::path> Entries() const {
@@ -48,7 +39,8 @@ protected:
         std::ofstream(dir_ / name, std::ios::binary) << data;
     }
 
-    fs::path dir_;
+    testing::ScratchFolder scratch_{"karvelo_file_io_"};
+    const fs::path& dir_ = scratch_.Path();
 };
 
 TEST_F(FileIoTest, WriteThenReadGivesTheBytes) {
