@@ -35,6 +35,21 @@ std::optional<std::int32_t> ParseDecimal(std::string_view s) {
     return static_cast<std::int32_t>(negative ? -value : value);
 }
 
+// Blanks (codes 0..32) and ideographic spaces ("　") at the start of a
+// macro. TakeToken would end the head at the first of them, leaving it empty
+// and the dice expression behind it in the rest, where no addition reaches.
+std::string_view SkipLeadingBlanks(std::string_view s) {
+    for (;;) {
+        if (!s.empty() && static_cast<unsigned char>(s[0]) < 33) {
+            s.remove_prefix(1);
+        } else if (s.size() >= 2 && s[0] == '\x81' && s[1] == '\x40') {
+            s.remove_prefix(2);
+        } else {
+            return s;
+        }
+    }
+}
+
 void NotParsed(ComposeState& state) {
     state.Letters.assign(1, 'd');  // not = "d": GCC 12 warns wrongly about that assignment
     state.Parsed = false;
@@ -113,6 +128,14 @@ void ParseDiceToken(ComposeState& state) {
     const std::size_t tailStart = runStart + letters;  // 1-based
     std::int32_t tail = 0;
     const bool noTail = tailStart >= stop;
+    // Letters with no number on either side ("d", "SAN") have nowhere to
+    // take dice: added to a count that is never written, they would vanish
+    // while their note still claimed them. Such a head is no dice part; the
+    // additions are then appended to it as written ("SAN+2d"), in plain view.
+    if (noLead && noTail) {
+        NotParsed(state);
+        return;
+    }
     if (!noTail) {
         const auto value = ParseDecimal(std::string_view(head).substr(tailStart - 1, stop - tailStart));
         if (!value) {
@@ -152,7 +175,7 @@ void AddNote(ComposeState& state, std::string_view note) {
 
 ComposeResult ComposeCommandText(const ComposeInputs& inputs) {
     ComposeState state;
-    std::string macro = inputs.Macro ? inputs.Macro->Text() : std::string();
+    std::string macro(inputs.Macro ? SkipLeadingBlanks(inputs.Macro->Text()) : std::string_view());
     state.Head = text::TakeToken(macro);
     state.Rest = std::move(macro);
 

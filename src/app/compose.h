@@ -61,6 +61,7 @@ struct ComposeState {
 
 // Splits Head into [Lead] Letters [Tail] and the rest (from the first of
 // "%*+-/^" or a double-byte character on, or a letter after the tail).
+// Letters need a number before or after them: "d" and "SAN" are not parsed.
 void ParseDiceToken(ComposeState& state);
 
 // Adds dice and a bonus: to the parsed numbers and Bonus, or else as

@@ -57,9 +57,23 @@ TEST(ComposeTest, CommandText) {
          "1d20+2 命中[怪力]", "d"},
         {"quoted head", "\"2d6 +3\" 命中", {}, {}, true, 1, {}, "3d6 +3 命中[フェイト1]", "d"},
         {"bracketed head", "（2d6+3） 命中", {}, {}, false, 0, {{true, 1, 0, ""}}, "3d6+3 命中", "d"},
-        {"letters only: the dice have no number to go to", "d 攻撃", {}, {}, true, 2, {}, "d 攻撃[フェイト2]", "d"},
+        // A head whose letters have no number before or after them cannot
+        // take dice: they are appended in plain view, never dropped under a
+        // note that claims them.
+        {"letters only: the dice are appended", "d 攻撃", {}, {}, true, 2, {}, "d+2d 攻撃[フェイト2]", "d"},
+        {"a name as head: the dice are appended", "SAN 正気度", {}, {}, true, 2, {{true, 1, 2, "支援"}},
+         "SAN+2d+1d+2 正気度[フェイト2][支援]", "d"},
+        {"a name as head takes a bonus alone", "SAN 正気度", {}, {}, false, 0, {{true, 0, 5, "補正"}},
+         "SAN+5 正気度[補正]", "d"},
+        {"letters before a comparison with a number take the dice", "CCB<=50 目星", {}, {}, true, 1, {},
+         "CCB<=51 目星[フェイト1]", "CCB<="},
         {"empty macro", "", {}, {}, false, 0, {{true, 2, -1, "x"}}, "+2d-1 [x]", "d"},
-        {"leading blanks give an empty head", "  2d6 x", {}, {}, false, 0, {{true, 0, 1, ""}}, "+1 2d6 x", "d"},
+        // Blanks before the dice expression are passed over: the head is the
+        // expression, not the empty text before the first blank.
+        {"leading blanks are passed over", "  2d6 x", {}, {}, true, 2, {{true, 0, 1, ""}}, "4d6+1 x[フェイト2]", "d"},
+        {"a leading tab and ideographic spaces are passed over", "\t　　2d6 攻撃", {}, {}, true, 2, {},
+         "4d6 攻撃[フェイト2]", "d"},
+        {"a macro of blanks only", " 　 ", {}, {}, true, 1, {}, "+1d [フェイト1]", "d"},
         {"negative dice", "2d6", {}, {}, false, 0, {{true, -3, 0, ""}}, "-1d6", "d"},
         {"sums stop at the integer range", "2147483647d6", {}, {}, true, 5, {}, "2147483647d6 [フェイト5]", "d"},
         {"an unparsed head keeps its numbers", "99999999999d6 x", {}, {}, true, 1, {}, "99999999999d6+1d x[フェイト1]",
@@ -108,7 +122,9 @@ TEST(ComposeTest, ParseDiceToken) {
         {"+2d6", true, "d", 2, 6, false, false, ""},
         {"k20+5", true, "k", 0, 20, true, false, "+5"},
         {"2d", true, "d", 2, 0, false, true, ""},
-        {"d", true, "d", 0, 0, true, true, ""},
+        {"d", false, "d", 0, 0, false, false, "d"},  // no number on either side: no dice part
+        {"SAN", false, "d", 0, 0, false, false, "SAN"},
+        {"d+3", false, "d", 0, 0, false, false, "d+3"},
         {"2dd6", true, "dd", 2, 6, false, false, ""},
         {"2D6*2", true, "D", 2, 6, false, false, "*2"},
         {"x<=5", true, "x<=", 0, 5, true, false, ""},
