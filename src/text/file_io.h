@@ -15,7 +15,9 @@ std::string ReadWholeFile(const std::string& path);
 // written file behind: the bytes go to a new temporary file in the same
 // folder, which is flushed to disk and then put in the target's place in one
 // step. On any failure the old file is left as it was, the temporary file is
-// removed, and karvelo::FileError names the file.
+// removed, and karvelo::FileError names the file. A read-only file (on
+// POSIX: one whose owner has no write permission) is refused the same way
+// and keeps its bytes and its mark.
 void WriteWholeFile(const std::string& path, std::string_view data);
 
 }  // namespace karvelo

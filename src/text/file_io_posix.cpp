@@ -63,6 +63,12 @@ std::string ReadWholeFile(const std::string& path) {
 }
 
 void WriteWholeFile(const std::string& path, std::string_view data) {
+    // A file its owner may not write is read-only, and stays as it is: the
+    // rename below would replace it all the same (only the folder's
+    // permissions count for that), and so would a process run as root.
+    struct stat existing {};
+    if (::stat(path.c_str(), &existing) == 0 && S_ISREG(existing.st_mode) && !(existing.st_mode & S_IWUSR))
+        Fail("に書き込めません", path, EACCES);
     std::string temp = path + ".XXXXXX";
     Fd fd(::mkstemp(temp.data()));
     if (fd.get() < 0) Fail("を作成できません", path, errno);

@@ -73,6 +73,13 @@ std::string ReadWholeFile(const std::string& path) {
 void WriteWholeFile(const std::string& path, std::string_view data) {
     const std::wstring target = text::SjisToWide(path);
     if (target.empty()) Fail("を作成できません", path, ERROR_INVALID_NAME);
+    // A read-only file is refused before anything is written. Windows
+    // refuses the final move onto it, but Wine performs that move (and the
+    // file loses its read-only mark), so the attribute is checked here.
+    const DWORD attributes = GetFileAttributesW(target.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY) &&
+        (attributes & FILE_ATTRIBUTE_READONLY))
+        Fail("に書き込めません", path, ERROR_ACCESS_DENIED);
 
     // The temporary file sits beside the target, so that the final move is a
     // rename within one volume and cannot fail half-way.
@@ -106,8 +113,8 @@ void WriteWholeFile(const std::string& path, std::string_view data) {
     if (!FlushFileBuffers(file.get())) failAndRemove(GetLastError());
     if (!file.Close()) failAndRemove(GetLastError());
     // MOVEFILE_WRITE_THROUGH: the call returns only once the rename is on
-    // disk. A target that is open without FILE_SHARE_DELETE, read-only or a
-    // folder makes the move fail and stays as it was.
+    // disk. A target that is open without FILE_SHARE_DELETE or a folder
+    // makes the move fail and stays as it was.
     if (!MoveFileExW(temp.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
         failAndRemove(GetLastError());
 }

@@ -19,6 +19,7 @@
 #include "editors/data_form.h"
 #include "editors/val_form.h"
 #include "text/codepage.h"
+#include "text/error.h"
 #include "ui/application.h"
 
 namespace karvelo {
@@ -824,6 +825,36 @@ TEST_F(CharactorFormTest, AFileThatCannotBeReadIsReportedAndNeverOverwritten) {
     TTRPGCharactorData bob;
     bob.LoadFromText(File(L"bob.txt"));
     EXPECT_EQ(bob.HP_Now(), 9) << "saved when Carol was chosen";
+}
+
+TEST_F(CharactorFormTest, AReadOnlyFileIsReportedAndKeptByteForByte) {
+    const std::wstring carol = settings + L"Carol.txt";
+    ASSERT_TRUE(SetFileAttributesW(carol.c_str(), FILE_ATTRIBUTE_READONLY));
+    MessageBoxSeen error;
+    bool threwAtClose = false;
+    try {
+        Execute(false, [&] {
+            Select("Carol");
+            Retype(form.Pages.DSE1.Handle(), L"9");
+            // Choosing another entry saves Carol, which the file refuses.
+            int bob = RowOf("bob");
+            ui.Post([&, bob] { form.ListView2.SetSelected(bob, true); });
+            error = AnswerMessageBox(thread, IDOK);
+            Close(form.Button2.Handle());
+        });
+    } catch (const FileError&) {
+        threwAtClose = true;  // Carol is still open at the close, and saved again in vain
+    }
+    const DWORD attributes = GetFileAttributesW(carol.c_str());
+    SetFileAttributesW(carol.c_str(), FILE_ATTRIBUTE_NORMAL);
+    ASSERT_TRUE(error.found);
+    EXPECT_EQ(error.title, L"Karvelo");
+    EXPECT_NE(error.text.find(L"Carol.txt"), std::wstring::npos) << testing::PrintToString(error.text);
+    EXPECT_TRUE(error.icon);
+    EXPECT_TRUE(threwAtClose);
+    EXPECT_EQ(File(L"Carol.txt"), kCarol);
+    EXPECT_TRUE(attributes & FILE_ATTRIBUTE_READONLY) << "the file keeps its mark";
+    EXPECT_EQ(Listing(), threeFiles) << "no temporary file is left";
 }
 
 // ---------------------------------------------------------------- the pages

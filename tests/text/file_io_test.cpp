@@ -112,6 +112,26 @@ TEST_F(FileIoTest, AFolderInTheWayIsLeftAloneAndNoTemporaryRemains) {
     EXPECT_EQ(Entries().size(), 1u);
 }
 
+// A file marked read-only is refused: it keeps its bytes and its mark, and
+// no temporary file is left beside it.
+TEST_F(FileIoTest, AReadOnlyFileIsRefusedAndKeptAsItWas) {
+    WritePlain("locked.txt", "old content\r\n");
+    const fs::path file = dir_ / "locked.txt";
+    fs::permissions(file, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    ASSERT_EQ(fs::status(file).permissions() & fs::perms::owner_write, fs::perms::none);
+    try {
+        WriteWholeFile(Path("locked.txt"), "new content");
+        ADD_FAILURE() << "no error";
+    } catch (const FileError& e) {
+        EXPECT_NE(std::string(e.what()).find("locked.txt"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(ReadWholeFile(Path("locked.txt")), "old content\r\n");
+    EXPECT_EQ(fs::status(file).permissions() & fs::perms::owner_write, fs::perms::none) << "still read-only";
+    EXPECT_EQ(Entries().size(), 1u);
+    fs::permissions(file, fs::perms::owner_write, fs::perm_options::add);
+}
+
 #ifdef _WIN32
 // Another program holding the file open without delete sharing: the file
 // cannot be replaced, and what it held stays whole.
