@@ -397,6 +397,9 @@ void TMainForm::C1Click() {
         TDecodedTRPGCharactorData* current = FCharactors->Items(FCurrent);
         if (!current) return;
         current->Assign(&FCharactorForm->Data());
+        // The row shows the replaced character's name and resources; the
+        // edits below refresh it only when a shown value happens to change.
+        UpdateCharactorItem(FCurrent);
     }
     SelectCharactor(FCurrent);
 }

@@ -1,6 +1,7 @@
 // The main window under Wine: what a user sees at start, the mode switch,
 // the resource strip, the GM list and the modifier list, and the menu
 // commands that call the dialogs.
+#include "../editors/dialog_driver.h"
 #include "main_form_fixture.h"
 
 namespace karvelo {
@@ -363,6 +364,155 @@ TEST_F(MainFormTest, CharacterDialogShellChangesNothing) {
     EXPECT_EQ(form.FCharactors->Count(), 1);
     EXPECT_EQ(form.ListView1.Count(), 1);
     EXPECT_TRUE(IsWindowEnabled(form.Handle()));
+}
+
+// The character dialog run for real from the menu: its files lie in a
+// Settings folder of the test's own (ASCII names: under LANG=C, Wine cannot
+// store Japanese ones), and a second thread plays the user in the dialog.
+class CharacterDialogFlowTest : public MainFormTest {
+protected:
+    void SetUp() override {
+        MainFormTest::SetUp();
+        wchar_t temp[MAX_PATH] = {};
+        GetTempPathW(MAX_PATH, temp);
+        static int counter = 0;
+        root = std::wstring(temp) + L"karvelo-mainflow-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
+               std::to_wstring(++counter) + L"\\";
+        settings = root + L"Settings\\";
+        ASSERT_TRUE(CreateDirectoryW(root.c_str(), nullptr));
+        ASSERT_TRUE(CreateDirectoryW(settings.c_str(), nullptr));
+        charactorForm.SetRootFolder(text::WideToSjis(root));
+        // Alice and Bob show the same resources, so that nothing but the
+        // replacement itself can rename the GM list's row.
+        Put(L"alice.txt", "アリス\r\n[Params]\r\nHP=20/30\r\nMP=5\r\nFP=\r\nFMP=\r\n[Values]\r\n命中 = 2\r\n"
+                          "[Messages]\r\n2d6+{命中} 攻撃\r\n");
+        Put(L"bob.txt", "ボブ\r\n[Params]\r\nHP=20/30\r\nMP=5\r\nFP=\r\nFMP=\r\n[Values]\r\n"
+                        "[Messages]\r\n1d100<=50 目星\r\nCCB<=40 聞き耳\r\n");
+        Put(L"carol.txt", "キャロル\r\n[Params]\r\nHP=8/8\r\nMP=3/3\r\nFP=\r\nFMP=\r\n[Values]\r\n"
+                          "[Messages]\r\nk20+3 威力\r\n");
+    }
+    void TearDown() override {
+        for (const wchar_t* name : {L"alice.txt", L"bob.txt", L"carol.txt"}) DeleteFileW((settings + name).c_str());
+        RemoveDirectoryW(settings.c_str());
+        RemoveDirectoryW(root.c_str());
+        MainFormTest::TearDown();
+    }
+    void Put(const std::wstring& name, const std::string& sjis) {
+        HANDLE f = CreateFileW((settings + name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        ASSERT_NE(f, INVALID_HANDLE_VALUE);
+        DWORD written = 0;
+        WriteFile(f, sjis.data(), static_cast<DWORD>(sjis.size()), &written, nullptr);
+        CloseHandle(f);
+    }
+
+    // "キャラクターの設定(&C)" chosen from the menu; `user` acts in the dialog
+    // on the helper thread and must close it.
+    void RunCharacterDialog(const std::function<void()>& user) {
+        bool shown = false;
+        dialogtest::RunModal(
+            charactorForm.Handle(),
+            [&] {
+                Choose(form.C1);
+                return 0;
+            },
+            user, &shown);
+        EXPECT_TRUE(shown);
+    }
+    // A click on the entry of the dialog's file list.
+    void PickEntry(const std::wstring& caption) {
+        HWND list = charactorForm.ListView2.Handle();
+        int row = dialogtest::RowOf(list, caption);
+        ASSERT_GE(row, 0) << testing::PrintToString(caption);
+        LVITEMW item{};
+        item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+        item.state = LVIS_SELECTED | LVIS_FOCUSED;
+        SendMessageW(list, LVM_SETITEMSTATE, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+    }
+    std::vector<std::wstring> GmRows() {
+        std::vector<std::wstring> rows;
+        for (int i = 0; i < form.ListView1.Count(); ++i) rows.push_back(CellText(form.ListView1.Handle(), i, 0));
+        return rows;
+    }
+    std::vector<std::wstring> Macros() {
+        std::vector<std::wstring> rows;
+        for (int i = 0; i < form.ListBox1.Count(); ++i) rows.push_back(W(form.ListBox1.Item(i)));
+        return rows;
+    }
+
+    std::wstring root, settings;
+};
+
+TEST_F(CharacterDialogFlowTest, PlModeFirstOkAddsAndSelectsSecondOkReplacesAndDropsTheModifiers) {
+    RunCharacterDialog([&] {
+        PickEntry(L"alice");
+        dialogtest::ClickToClose(charactorForm.Button1.Handle());
+    });
+    ASSERT_EQ(form.FCharactors->Count(), 1);
+    EXPECT_EQ(form.FCurrent, 0);
+    EXPECT_EQ(form.ListView1.SelectedIndex(), 0);
+    EXPECT_EQ(GmRows(), (std::vector<std::wstring>{L"アリス"}));
+    EXPECT_EQ(Macros(), (std::vector<std::wstring>{L"2d6+2 攻撃"}));
+    EXPECT_EQ(WindowTextOf(form.HPDSE.Handle()), L"20");
+    EXPECT_EQ(WindowTextOf(form.MHPDSE.Handle()), L"30");
+    EXPECT_FALSE(StyleVisible(form.MMPDSE.Handle())) << "MP has a current value only";
+
+    // A modifier on Alice, shown in the list.
+    TTRPGBuff* blessing = form.FCharactors->Items(0)->Buffs().Add();
+    blessing->SetName("祝福");
+    blessing->Tags().Add("攻撃");
+    blessing->SetEffectVal(1);
+    form.SelectCharactor(0);
+    ASSERT_EQ(form.ListView2.Count(), 1);
+
+    // The second OK replaces the current character in place.
+    RunCharacterDialog([&] {
+        PickEntry(L"bob");
+        dialogtest::ClickToClose(charactorForm.Button1.Handle());
+    });
+    ASSERT_EQ(form.FCharactors->Count(), 1);
+    EXPECT_EQ(form.FCurrent, 0);
+    EXPECT_EQ(form.FCharactors->Items(0)->Name(), "ボブ");
+    EXPECT_EQ(GmRows(), (std::vector<std::wstring>{L"ボブ"})) << "the GM list's row shows the new character";
+    EXPECT_EQ(CellText(form.ListView1.Handle(), 0, 1), L"20/30");
+    EXPECT_EQ(form.FCharactors->Items(0)->Buffs().Count(), 0) << "the modifiers went with the old character";
+    EXPECT_EQ(form.ListView2.Count(), 0);
+    EXPECT_EQ(Macros(), (std::vector<std::wstring>{L"1d100<=50 目星", L"CCB<=40 聞き耳"}));
+
+    // Cancel changes nothing.
+    RunCharacterDialog([&] {
+        PickEntry(L"carol");
+        dialogtest::ClickToClose(charactorForm.Button2.Handle());
+    });
+    EXPECT_EQ(GmRows(), (std::vector<std::wstring>{L"ボブ"}));
+    EXPECT_EQ(form.FCharactors->Items(0)->Name(), "ボブ");
+}
+
+TEST_F(CharacterDialogFlowTest, GmModeThreeAddsThenCloseAppendRowsAndKeepTheCurrentCharacter) {
+    RunCharacterDialog([&] {
+        PickEntry(L"alice");
+        dialogtest::ClickToClose(charactorForm.Button1.Handle());
+    });
+    ASSERT_EQ(form.FCurrent, 0);
+    Choose(form.GMG1);
+    std::wstring addCaption, closeCaption;
+    RunCharacterDialog([&] {
+        addCaption = dialogtest::TextOf(charactorForm.Button1.Handle());
+        closeCaption = dialogtest::TextOf(charactorForm.Button2.Handle());
+        for (const wchar_t* name : {L"bob", L"carol", L"alice"}) {
+            PickEntry(name);
+            dialogtest::Click(charactorForm.Button1.Handle());  // "追加" leaves the dialog open
+        }
+        dialogtest::ClickToClose(charactorForm.Button2.Handle());
+    });
+    EXPECT_EQ(addCaption, L"追加");
+    EXPECT_EQ(closeCaption, L"閉じる");
+    EXPECT_EQ(GmRows(), (std::vector<std::wstring>{L"アリス", L"ボブ", L"キャロル", L"アリス"}));
+    ASSERT_EQ(form.FCharactors->Count(), 4);
+    EXPECT_EQ(CellText(form.ListView1.Handle(), 2, 1), L"8/8");
+    EXPECT_EQ(CellText(form.ListView1.Handle(), 2, 2), L"3/3");
+    EXPECT_EQ(form.FCurrent, 0) << "the current character stays as it was";
+    EXPECT_EQ(form.ListView1.SelectedIndex(), 0);
+    EXPECT_EQ(Macros(), (std::vector<std::wstring>{L"2d6+2 攻撃"}));
 }
 
 TEST_F(MainFormTest, TargetMenuSetsTheCaptionFromTheChosenClient) {
