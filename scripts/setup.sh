@@ -12,6 +12,7 @@ packages=(
   fonts-ipafont-gothic locales
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
+  python3
 )
 missing=()
 for p in "${packages[@]}"; do
@@ -32,6 +33,26 @@ if ! locale -a 2>/dev/null | grep -qi '^ja_JP\.utf-\?8$'; then
   sed -i 's/^# *\(ja_JP.UTF-8 UTF-8\)/\1/' /etc/locale.gen
   grep -q '^ja_JP.UTF-8 UTF-8' /etc/locale.gen || echo 'ja_JP.UTF-8 UTF-8' >> /etc/locale.gen
   locale-gen >/dev/null
+fi
+
+# Node.js and npm run the dice bot that checks the sample characters' lines.
+# Looked for as commands: a Node.js from elsewhere brings its own npm, and
+# Debian's npm package would conflict with it.
+if ! command -v node >/dev/null 2>&1 || ! command -v npm >/dev/null 2>&1; then
+  echo "setup: installing nodejs npm"
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq
+  apt-get install -y -qq --no-install-recommends nodejs npm >/dev/null
+fi
+# The dice bot itself, npm's bcdice at the version pinned in
+# tests/samples/package-lock.json, in a folder of the build (not globally).
+dicebot="$KARVELO_ROOT/build/dicebot"
+if [[ ! -f $dicebot/node_modules/bcdice/package.json ]] ||
+   ! cmp -s "$KARVELO_ROOT/tests/samples/package-lock.json" "$dicebot/package-lock.json"; then
+  echo "setup: installing the dice bot (npm bcdice) into build/dicebot"
+  mkdir -p "$dicebot"
+  cp "$KARVELO_ROOT/tests/samples/package.json" "$KARVELO_ROOT/tests/samples/package-lock.json" "$dicebot/"
+  (cd "$dicebot" && npm ci --no-audit --no-fund --prefer-offline --loglevel=error >/dev/null)
 fi
 
 marker="$KARVELO_WINEPREFIX/.karvelo-prefix-v1"
