@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <exception>
 #include <functional>
 #include <string>
 #include <thread>
@@ -275,10 +276,19 @@ struct CharactorFormTest : ::testing::Test {
             for (int i = 0; i < 500 && !done; ++i) Sleep(20);
             if (!done) PostMessageW(form.Handle(), WM_CLOSE, 0, 0);
         });
-        bool result = form.Execute(gm);
+        // An error at the close (the character cannot be written back)
+        // reaches the caller once the user's thread is done.
+        bool result = false;
+        std::exception_ptr error;
+        try {
+            result = form.Execute(gm);
+        } catch (...) {
+            error = std::current_exception();
+        }
         done = true;
         helper.join();
         if (shown) *shown = seen;
+        if (error) std::rethrow_exception(error);
         return result;
     }
 
@@ -825,6 +835,20 @@ TEST_F(CharactorFormTest, AFileThatCannotBeReadIsReportedAndNeverOverwritten) {
     TTRPGCharactorData bob;
     bob.LoadFromText(File(L"bob.txt"));
     EXPECT_EQ(bob.HP_Now(), 9) << "saved when Carol was chosen";
+}
+
+TEST_F(CharactorFormTest, NamesThatCodePage932CannotHoldAreNotListed) {
+    if (!JapaneseFileNames()) GTEST_SKIP() << "the file system here stores ASCII names only";
+    // Their Shift-JIS form would name another file ("Zo?.txt"), or none.
+    Put(L"Zo\u00eb.txt", kBob);
+    Put(L"\ud55c\uae00.txt", kBob);
+    std::vector<std::string> rows;
+    Execute(false, [&] {
+        rows = Rows();
+        Close(form.Button2.Handle());
+    });
+    EXPECT_EQ(rows, threeRows);
+    EXPECT_EQ(File(L"Zo\u00eb.txt"), kBob);
 }
 
 TEST_F(CharactorFormTest, AReadOnlyFileIsReportedAndKeptByteForByte) {
