@@ -1,0 +1,310 @@
+// The unpacked release, as a player meets it (run by package_test.sh under
+// Wine, KARVELO_PACKAGE_FOLDER naming the unpacked folder): karvelo.exe
+// carries the project's version, starts from there, and its character dialog,
+// opened from the menu with the keyboard, lists the sample characters of the
+// Settings folder and loads each without an error box. Closing the dialog
+// writes the character shown back: the samples are byte for byte what the
+// program writes.
+#include <windows.h>
+
+#include <commctrl.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::wstring Env(const wchar_t* name) {
+    const wchar_t* value = _wgetenv(name);
+    return value ? value : L"";
+}
+
+std::wstring PackageFolder() {
+    std::wstring folder = Env(L"KARVELO_PACKAGE_FOLDER");
+    if (!folder.empty() && folder.back() != L'\\') folder += L'\\';
+    return folder;
+}
+
+std::string ReadBytes(const std::wstring& path) {
+    HANDLE f = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (f == INVALID_HANDLE_VALUE) return "<missing>";
+    std::string out;
+    char buf[4096];
+    DWORD got = 0;
+    while (ReadFile(f, buf, sizeof buf, &got, nullptr) && got) out.append(buf, got);
+    CloseHandle(f);
+    return out;
+}
+
+std::wstring FromCodePage932(const std::string& s) {
+    int n = MultiByteToWideChar(932, 0, s.data(), static_cast<int>(s.size()), nullptr, 0);
+    std::wstring w(static_cast<size_t>(n), L'\0');
+    MultiByteToWideChar(932, 0, s.data(), static_cast<int>(s.size()), w.data(), n);
+    return w;
+}
+
+// WM_GETTEXT is carried across processes (GetWindowText would only read
+// the caption kept for another process's window, not an edit box's text).
+std::wstring TextOf(HWND h) {
+    wchar_t buf[512] = {};
+    DWORD_PTR got = 0;
+    SendMessageTimeoutW(h, WM_GETTEXT, 512, reinterpret_cast<LPARAM>(buf), SMTO_ABORTIFHUNG, 5000, &got);
+    return buf;
+}
+
+std::wstring ClassOf(HWND h) {
+    wchar_t buf[64] = {};
+    GetClassNameW(h, buf, 64);
+    return buf;
+}
+
+// The visible top-level windows of a process that pass the filter.
+std::vector<HWND> WindowsOf(DWORD pid, const std::function<bool(HWND)>& filter) {
+    struct Search {
+        DWORD pid;
+        const std::function<bool(HWND)>* filter;
+        std::vector<HWND> found;
+    } s{pid, &filter, {}};
+    EnumWindows(
+        [](HWND h, LPARAM p) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(p);
+            DWORD owner = 0;
+            GetWindowThreadProcessId(h, &owner);
+            if (owner == s->pid && IsWindowVisible(h) && (*s->filter)(h)) s->found.push_back(h);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&s));
+    return s.found;
+}
+
+std::vector<HWND> Descendants(HWND parent) {
+    std::vector<HWND> all;
+    EnumChildWindows(
+        parent,
+        [](HWND h, LPARAM p) -> BOOL {
+            reinterpret_cast<std::vector<HWND>*>(p)->push_back(h);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&all));
+    return all;
+}
+
+// Polls for up to about 30 seconds.
+HWND WaitForWindow(const std::function<HWND()>& find) {
+    for (int i = 0; i < 600; ++i) {
+        if (HWND h = find()) return h;
+        Sleep(50);
+    }
+    return nullptr;
+}
+
+// Memory in the program's process for the list view's messages, whose
+// pointers are not carried across processes.
+class RemoteBuffer {
+public:
+    RemoteBuffer(HANDLE process, size_t size) : process_(process) {
+        at_ = VirtualAllocEx(process, nullptr, size, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+    }
+    ~RemoteBuffer() {
+        if (at_) VirtualFreeEx(process_, at_, 0, MEM_RELEASE);
+    }
+    RemoteBuffer(const RemoteBuffer&) = delete;
+    RemoteBuffer& operator=(const RemoteBuffer&) = delete;
+    char* At() const { return static_cast<char*>(at_); }
+    bool Write(size_t offset, const void* data, size_t size) {
+        return WriteProcessMemory(process_, At() + offset, data, size, nullptr);
+    }
+    bool Read(size_t offset, void* data, size_t size) {
+        return ReadProcessMemory(process_, At() + offset, data, size, nullptr);
+    }
+
+private:
+    HANDLE process_;
+    void* at_ = nullptr;
+};
+
+std::wstring RowText(RemoteBuffer& remote, HWND list, int row) {
+    constexpr size_t kText = 256;
+    LVITEMW item{};
+    item.iSubItem = 0;
+    item.pszText = reinterpret_cast<wchar_t*>(remote.At() + kText);
+    item.cchTextMax = 256;
+    remote.Write(0, &item, sizeof item);
+    SendMessageW(list, LVM_GETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(remote.At()));
+    wchar_t text[256] = {};
+    remote.Read(kText, text, sizeof text - sizeof(wchar_t));
+    return text;
+}
+
+void SelectRow(RemoteBuffer& remote, HWND list, int row) {
+    LVITEMW item{};
+    item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+    item.state = LVIS_SELECTED | LVIS_FOCUSED;
+    remote.Write(0, &item, sizeof item);
+    SendMessageW(list, LVM_SETITEMSTATE, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(remote.At()));
+}
+
+void Key(BYTE vk, bool up) { keybd_event(vk, static_cast<BYTE>(MapVirtualKeyW(vk, 0)), up ? KEYEVENTF_KEYUP : 0, 0); }
+
+// A running karvelo.exe, ended at the end of the test whatever happens.
+class Program {
+public:
+    explicit Program(const std::wstring& folder) {
+        std::wstring exe = folder + L"karvelo.exe";
+        std::wstring cmd = L"\"" + exe + L"\"";
+        STARTUPINFOW si{sizeof si};
+        started_ = CreateProcessW(exe.c_str(), cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &si,
+                                  &pi_);
+    }
+    ~Program() {
+        if (!started_) return;
+        if (WaitForSingleObject(pi_.hProcess, 0) != WAIT_OBJECT_0) TerminateProcess(pi_.hProcess, 99);
+        CloseHandle(pi_.hThread);
+        CloseHandle(pi_.hProcess);
+    }
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+    bool Started() const { return started_; }
+    DWORD Pid() const { return pi_.dwProcessId; }
+    HANDLE Process() const { return pi_.hProcess; }
+    // Waits for the end; the exit code, or STILL_ACTIVE.
+    DWORD WaitForExit() {
+        DWORD code = STILL_ACTIVE;
+        if (WaitForSingleObject(pi_.hProcess, 30000) == WAIT_OBJECT_0) GetExitCodeProcess(pi_.hProcess, &code);
+        return code;
+    }
+
+private:
+    bool started_ = false;
+    PROCESS_INFORMATION pi_{};
+};
+
+TEST(Package, TheExecutableCarriesTheProjectVersion) {
+    const std::wstring version = Env(L"KARVELO_VERSION");
+    ASSERT_FALSE(version.empty()) << "KARVELO_VERSION not given";
+    const std::wstring exe = PackageFolder() + L"karvelo.exe";
+    DWORD ignored = 0;
+    DWORD size = GetFileVersionInfoSizeW(exe.c_str(), &ignored);
+    ASSERT_GT(size, 0u) << "no version information in karvelo.exe";
+    std::vector<char> data(size);
+    ASSERT_TRUE(GetFileVersionInfoW(exe.c_str(), 0, size, data.data()));
+    VS_FIXEDFILEINFO* fixed = nullptr;
+    UINT length = 0;
+    ASSERT_TRUE(VerQueryValueW(data.data(), L"\\", reinterpret_cast<void**>(&fixed), &length));
+    std::wstring numbers = std::to_wstring(HIWORD(fixed->dwFileVersionMS)) + L"." +
+                           std::to_wstring(LOWORD(fixed->dwFileVersionMS)) + L"." +
+                           std::to_wstring(HIWORD(fixed->dwFileVersionLS));
+    EXPECT_EQ(numbers, version);
+    EXPECT_EQ(fixed->dwProductVersionMS, fixed->dwFileVersionMS);
+    for (const wchar_t* key : {L"\\StringFileInfo\\041104B0\\FileVersion", L"\\StringFileInfo\\041104B0\\ProductVersion"}) {
+        wchar_t* text = nullptr;
+        ASSERT_TRUE(VerQueryValueW(data.data(), key, reinterpret_cast<void**>(&text), &length)) << key;
+        EXPECT_EQ(std::wstring(text), version) << key;
+    }
+}
+
+TEST(Package, TheSamplesAreListedAndLoadWithoutError) {
+    const std::wstring folder = PackageFolder();
+    ASSERT_FALSE(folder.empty()) << "KARVELO_PACKAGE_FOLDER not given";
+
+    // The samples as unpacked: list entry -> the file's bytes.
+    std::map<std::wstring, std::string> samples;
+    WIN32_FIND_DATAW d{};
+    HANDLE find = FindFirstFileW((folder + L"Settings\\*.txt").c_str(), &d);
+    ASSERT_NE(find, INVALID_HANDLE_VALUE) << "no Settings\\*.txt";
+    do {
+        std::wstring name = d.cFileName;
+        samples[name.substr(0, name.size() - 4)] = ReadBytes(folder + L"Settings\\" + name);
+    } while (FindNextFileW(find, &d));
+    FindClose(find);
+    ASSERT_GE(samples.size(), 2u);
+
+    Program program(folder);
+    ASSERT_TRUE(program.Started()) << GetLastError();
+    const DWORD pid = program.Pid();
+    HWND main = WaitForWindow([&]() -> HWND {
+        auto w = WindowsOf(pid, [](HWND h) { return TextOf(h).rfind(L"Karvelo : ", 0) == 0; });
+        return w.empty() ? nullptr : w[0];
+    });
+    ASSERT_NE(main, nullptr) << "the main window did not show";
+
+    // "ファイル(&F)" > "キャラクターの設定(&C)" with the keyboard.
+    auto dialogShown = [&]() -> HWND {
+        auto w = WindowsOf(pid, [](HWND h) { return TextOf(h) == L"キャラクターの設定"; });
+        return w.empty() ? nullptr : w[0];
+    };
+    HWND dialog = nullptr;
+    for (int attempt = 0; attempt < 3 && !dialog; ++attempt) {
+        SetForegroundWindow(main);
+        for (int i = 0; i < 100 && GetForegroundWindow() != main; ++i) Sleep(20);
+        Key(VK_MENU, false);
+        Key('F', false);
+        Key('F', true);
+        Key(VK_MENU, true);
+        Sleep(300);  // the menu opens on the program's thread; 'C' must reach it there
+        Key('C', false);
+        Key('C', true);
+        for (int i = 0; i < 100 && !dialog; ++i) {
+            dialog = dialogShown();
+            if (!dialog) Sleep(50);
+        }
+    }
+    ASSERT_NE(dialog, nullptr) << "the character dialog did not open";
+
+    // The file list is the dialog's own list view; the pages hold others.
+    HWND list = FindWindowExW(dialog, nullptr, L"SysListView32", nullptr);
+    ASSERT_NE(list, nullptr);
+    RemoteBuffer remote(program.Process(), 4096);
+    ASSERT_NE(remote.At(), nullptr);
+
+    const int rows = static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
+    std::vector<std::wstring> listed;
+    for (int i = 0; i < rows; ++i) listed.push_back(RowText(remote, list, i));
+    std::vector<std::wstring> expected;
+    for (const auto& [caption, bytes] : samples) expected.push_back(caption);
+    std::vector<std::wstring> sortedListed = listed;
+    std::sort(sortedListed.begin(), sortedListed.end());
+    EXPECT_EQ(sortedListed, expected);
+
+    auto errorBoxes = [&] { return WindowsOf(pid, [](HWND h) { return ClassOf(h) == L"#32770"; }); };
+    for (int row = 0; row < rows; ++row) {
+        const std::wstring caption = listed[static_cast<size_t>(row)];
+        SCOPED_TRACE(testing::PrintToString(caption));
+        SelectRow(remote, list, row);
+        // The character's name (the file's first line) in the name box.
+        const std::string& bytes = samples[caption];
+        const std::wstring name = FromCodePage932(bytes.substr(0, bytes.find("\r\n")));
+        bool shown = false;
+        for (int i = 0; i < 100 && !shown; ++i) {
+            for (HWND c : Descendants(dialog))
+                if (ClassOf(c) == L"Edit" && TextOf(c) == name) shown = true;
+            if (!shown) Sleep(50);
+        }
+        EXPECT_TRUE(shown) << "the name " << testing::PrintToString(name) << " is not shown";
+        auto boxes = errorBoxes();
+        EXPECT_TRUE(boxes.empty()) << "an error box: " << (boxes.empty() ? "" : testing::PrintToString(TextOf(boxes[0])));
+    }
+
+    // Cancel writes the character shown back to its file.
+    HWND cancel = nullptr;
+    for (HWND c : Descendants(dialog))
+        if (ClassOf(c) == L"Button" && TextOf(c) == L"キャンセル") cancel = c;
+    ASSERT_NE(cancel, nullptr);
+    PostMessageW(cancel, BM_CLICK, 0, 0);
+    for (int i = 0; i < 200 && IsWindowVisible(dialog); ++i) Sleep(50);
+    EXPECT_FALSE(IsWindowVisible(dialog));
+    EXPECT_TRUE(errorBoxes().empty());
+    for (const auto& [caption, bytes] : samples)
+        EXPECT_EQ(ReadBytes(folder + L"Settings\\" + caption + L".txt"), bytes)
+            << testing::PrintToString(caption) << " is not as the program writes it";
+
+    PostMessageW(main, WM_CLOSE, 0, 0);
+    EXPECT_EQ(program.WaitForExit(), 0u);
+}
+
+}  // namespace
