@@ -422,7 +422,7 @@ protected:
     void PickEntry(const std::wstring& caption) {
         HWND list = charactorForm.ListView2.Handle();
         int row = dialogtest::RowOf(list, caption);
-        ASSERT_GE(row, 0) << testing::PrintToString(caption);
+        ASSERT_GE(row, 0) << ::testing::PrintToString(caption);
         LVITEMW item{};
         item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
         item.state = LVIS_SELECTED | LVIS_FOCUSED;
