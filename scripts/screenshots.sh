@@ -1,13 +1,25 @@
 #!/usr/bin/env bash
-# Saves screenshots of Karvelo's main window: karvelo-pl.png at start (PL
-# mode) and karvelo-gm.png after "モード(&M)" > "GM用 複数キャラ管理モード(&G)",
-# chosen with the keyboard as a user would (Alt+M, G). Prints the paths.
+# Saves screenshots of Karvelo at work, driven as a user drives it (menus,
+# clicks and keys through xdotool), from a fresh folder holding karvelo.exe
+# and the sample characters of samples/. Prints the paths.
+#
+#   karvelo-pl.png              PL mode: the fighter loaded, two fate dice, a
+#                               macro picked and its command in the command box
+#   karvelo-chara-basic.png     the character dialog, page "基本設定"
+#   karvelo-chara-values.png    page "変数"
+#   karvelo-chara-messages.png  page "メッセージ"
+#   karvelo-buff.png            the modifier editor, filling in a modifier
+#   karvelo-pl-buff.png         PL mode with that modifier in the list
+#   karvelo-dest.png            the target dialog, with a stand-in chat client running
+#   karvelo-gm.png              GM mode with the three samples in the list, the
+#                               sorcerer current and a macro of hers composed
 #
 #   scripts/screenshots.sh [--pl-only] [output folder]   (default build/screenshots)
 #
-# Builds karvelo.exe (build/win, or KARVELO_BUILD_DIR) when it is missing. Uses the current X
+# --pl-only makes karvelo-pl.png alone (scripts/run.sh). Builds karvelo.exe
+# (build/win, or KARVELO_BUILD_DIR) when it is missing. Uses the current X
 # display, or a virtual one when there is none. KARVELO_LANG chooses the
-# locale (default ja_JP.UTF-8; C shows the same window under code page 1252).
+# locale (default ja_JP.UTF-8; C shows the same windows under code page 1252).
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 cd "$KARVELO_ROOT"
@@ -30,46 +42,188 @@ if [[ ! -f $exe ]]; then
 fi
 mkdir -p "$out"
 
+# A folder of its own: the program, and the samples as its characters.
+work=$(mktemp -d "${TMPDIR:-/tmp}/karvelo-shots-$$-XXXXXX")
+mkdir -p "$work/Settings"
+cp "$exe" "$work/"
+cp "$KARVELO_ROOT"/samples/*.txt "$work/Settings/"
+
 export WINEPREFIX=$KARVELO_WINEPREFIX
 export LANG=${KARVELO_LANG:-ja_JP.UTF-8}
 export LC_ALL=$LANG
-(cd "$(dirname "$exe")" && exec "$KARVELO_WINE" "$exe" </dev/null >/dev/null 2>&1) &
+standin_pid=
+# A stand-in LimeChat2 (the tests' chat client) for the target dialog,
+# started first so that Karvelo's windows come above it.
+standin=$KARVELO_ROOT/$build/tests/fixtures/clients/LimeChat2.exe
+if ((!pl_only)) && [[ -f $standin ]]; then
+  ("$KARVELO_WINE" "$standin" --title '#trpg - LimeChat' </dev/null >/dev/null 2>&1) &
+  standin_pid=$!
+  for _ in $(seq 1 300); do
+    xdotool search --onlyvisible --name 'LimeChat' >/dev/null 2>&1 && break
+    sleep 0.1
+  done
+fi
+(cd "$work" && exec "$KARVELO_WINE" "$work/karvelo.exe" </dev/null >/dev/null 2>&1) &
 wine_pid=$!
 stop() {
   kill "$wine_pid" 2>/dev/null || true
+  [[ -z $standin_pid ]] || kill "$standin_pid" 2>/dev/null || true
   wineserver -k 2>/dev/null || true
+  rm -rf "$work"
 }
 trap stop EXIT
 
-# The main window's title starts with "Karvelo : ".
-window=
-for _ in $(seq 1 300); do
-  window=$(xdotool search --onlyvisible --name '^Karvelo : ' 2>/dev/null | head -1 || true)
-  [[ -n $window ]] && break
-  sleep 0.2
-done
-[[ -n $window ]] || { echo "screenshots: the main window did not appear" >&2; exit 1; }
-
-# Lets Wine finish painting after a change, then saves the window.
+# Waits (up to TRIES tenths of a second, 300 by default) for a visible
+# window whose title matches; prints its id.
+wait_window() {
+  local w=
+  for _ in $(seq 1 "${2:-300}"); do
+    w=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1 || true)
+    [[ -n $w ]] && { echo "$w"; return 0; }
+    sleep 0.1
+  done
+  [[ -n ${2:-} ]] || echo "screenshots: no window \"$1\" appeared" >&2
+  return 1
+}
+# Waits until no visible window matches.
+wait_gone() {
+  for _ in $(seq 1 300); do
+    xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 || return 0
+    sleep 0.1
+  done
+  echo "screenshots: the window \"$1\" did not close" >&2
+  return 1
+}
+focus() {
+  xdotool windowfocus --sync "$1" 2>/dev/null || xdotool windowfocus "$1"
+  sleep 0.3
+}
+# Keys to the window, as typed.
+keys() {
+  local w=$1; shift
+  focus "$w"
+  for k in "$@"; do
+    xdotool key --clearmodifiers "$k"
+    sleep 0.5
+  done
+}
+# A menu command with the keyboard (Alt+letter, letter); prints the id of
+# the dialog it opens. A key that reached another window is tried again.
+menu() {  # letter letter dialog-title
+  local d=
+  for _ in 1 2 3; do
+    keys "$main" "alt+$1" "$2"
+    d=$(wait_window "$3" 50) && { echo "$d"; return 0; }
+    keys "$main" Escape Escape
+  done
+  echo "screenshots: no window \"$3\" appeared" >&2
+  return 1
+}
+# The window's client area holds CLIENT_W x CLIENT_H pixels (96 DPI, the
+# sizes the program gives its windows) below the caption and the menu bar:
+# clicks at client coordinates.
+click() {  # window client_w client_h x y [repeat]
+  local w=$1 cw=$2 ch=$3 x=$4 y=$5 n=${6:-1}
+  local width height
+  width=$(xwininfo -id "$w" | awk '/Width:/ {print $2}')
+  height=$(xwininfo -id "$w" | awk '/Height:/ {print $2}')
+  local border=$(((width - cw) / 2))
+  local top=$((height - ch - border))
+  xdotool mousemove --window "$w" $((border + x)) $((top + y)) click --repeat "$n" --delay 80 1
+  sleep 0.4
+}
+# Lets Wine finish painting, then saves the window.
 shoot() {
   sleep 1
-  import -window "$window" "$1"
-  echo "$1"
+  import -window "$1" -strip "$out/$2"
+  echo "$out/$2"
 }
-shoot "$out/karvelo-pl.png"
+
+# The main window (client 538 x 491 in PL mode) and its title "Karvelo : ...".
+main=$(wait_window '^Karvelo : ')
+main_w=538
+main_h=491
+
+# "ファイル(&F)" > "キャラクターの設定(&C)".
+open_characters() {
+  chara=$(menu f c '^キャラクターの設定$')
+  focus "$chara"
+}
+# A click on row N of the dialog's file list (at 4, 4; rows 13 pixels high):
+# the samples in name order, fighter, investigator, sorcerer.
+pick_entry() {
+  click "$chara" 660 420 40 $((12 + 13 * $1))
+  sleep 0.4
+}
+# The dialog's client area is 660 x 420; OK / 追加 at (500, 388), 75 x 25,
+# キャンセル / 閉じる beside it; the page tabs along the top of (150, 4).
+chara_button1() { click "$chara" 660 420 537 400; }
+chara_button2() { click "$chara" 660 420 618 400; }
+chara_tab() { click "$chara" 660 420 "$1" 14; }
+
+open_characters
+pick_entry 0
+if ((!pl_only)); then
+  shoot "$chara" karvelo-chara-basic.png
+  chara_tab 230
+  shoot "$chara" karvelo-chara-values.png
+  chara_tab 285
+  shoot "$chara" karvelo-chara-messages.png
+  chara_tab 180
+fi
+chara_button1
+wait_gone '^キャラクターの設定$'
+
+# Two fate dice ("フェイト" and the count beside it), then the first macro.
+click "$main" $main_w $main_h 10 333
+click "$main" $main_w $main_h 95 333 2
+xdotool key --clearmodifiers End BackSpace BackSpace BackSpace 2
+sleep 0.3
+click "$main" $main_w $main_h 120 57
+shoot "$main" karvelo-pl.png
 ((pl_only)) && exit 0
 
-width_before=$(xwininfo -id "$window" | awk '/Width:/ {print $2}')
-xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
+# A modifier for the next rounds: a double-click on the empty modifier list
+# opens the editor (client 400 x 291); its name, the tag "近接" (the sixth
+# in the list), +1 and 3 rounds.
+click "$main" $main_w $main_h 200 470 2
+buff=$(wait_window '^能力値修正の設定$')
+focus "$buff"
+click "$buff" 400 291 200 18
+xdotool type --delay 150 "祝福"
+click "$buff" 400 291 24 139
+click "$buff" 400 291 220 209 2
+xdotool key --clearmodifiers End BackSpace BackSpace 1
+click "$buff" 400 291 184 237 2
+xdotool key --clearmodifiers End BackSpace BackSpace 3
 sleep 0.3
-xdotool key --clearmodifiers alt+m
-sleep 0.5
-xdotool key g
-for _ in $(seq 1 50); do
-  width=$(xwininfo -id "$window" | awk '/Width:/ {print $2}')
-  [[ $width != "$width_before" ]] && break
-  sleep 0.1
+shoot "$buff" karvelo-buff.png
+click "$buff" 400 291 273 270
+wait_gone '^能力値修正の設定$'
+click "$main" $main_w $main_h 120 57
+shoot "$main" karvelo-pl-buff.png
+
+# The target dialog, with the stand-in LimeChat2 started above.
+dest=$(menu f s '^対象プロセスの選択$')
+shoot "$dest" karvelo-dest.png
+keys "$dest" Escape
+wait_gone '^対象プロセスの選択$'
+
+# GM mode ("モード(&M)" > "GM用 複数キャラ管理モード(&G)"): the window widens
+# by the list's 220 pixels, which shows the fighter loaded in PL mode; "追加"
+# for the investigator and the sorcerer, then "閉じる". A click on the
+# sorcerer's row (rows 13 pixels high below the header) makes her current,
+# and one on her third macro composes it.
+keys "$main" alt+m g
+sleep 1
+main_w=$((538 + 220))
+open_characters
+for row in 1 2; do
+  pick_entry "$row"
+  chara_button1
 done
-[[ $width != "$width_before" ]] || echo "screenshots: the window did not widen for GM mode" >&2
-sleep "${KARVELO_SHOT_DELAY:-0}"
-shoot "$out/karvelo-gm.png"
+chara_button2
+wait_gone '^キャラクターの設定$'
+click "$main" $main_w $main_h 60 $((23 + 13 * 2))
+click "$main" $main_w $main_h $((220 + 120)) $((57 + 12 * 2))
+shoot "$main" karvelo-gm.png
