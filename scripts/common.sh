@@ -27,3 +27,21 @@ karvelo_wine_managed() {
       /v Managed /f </dev/null >/dev/null 2>&1 || true
   fi
 }
+
+# The Wine prefix of the k-th desktop of scripts/with-display.sh --desktops
+# (the first is KARVELO_WINEPREFIX itself).
+karvelo_desktop_prefix() {
+  if [[ $1 == 1 ]]; then echo "$KARVELO_WINEPREFIX"; else echo "$KARVELO_WINEPREFIX-desktop$1"; fi
+}
+
+# Makes the given prefix a copy of the prepared KARVELO_WINEPREFIX, unless it
+# is one already (copying takes seconds; preparing a prefix anew, minutes).
+karvelo_copy_prefix() {
+  local target=$1 stamp
+  stamp=$(cat "$KARVELO_WINEPREFIX"/.karvelo-prefix-* 2>/dev/null | md5sum; ls "$KARVELO_WINEPREFIX"/.karvelo-prefix-* 2>/dev/null)
+  if [[ -f $target/.karvelo-copy-of && $(cat "$target/.karvelo-copy-of") == "$stamp" ]]; then return; fi
+  WINEPREFIX=$KARVELO_WINEPREFIX wineserver -w 2>/dev/null || true
+  rm -rf "$target"
+  cp -a "$KARVELO_WINEPREFIX" "$target"
+  echo "$stamp" >"$target/.karvelo-copy-of"
+}

@@ -14,11 +14,27 @@ cmake -S . -B build/native -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build/native -j"$jobs"
 ctest --test-dir build/native --output-on-failure -j"$jobs"
 
-phase "fuzzing"
-scripts/fuzz.sh
+phase "fuzzing build"
+scripts/fuzz.sh build
 
-phase "Windows build and tests under Wine"
+phase "Windows build"
 cmake -S . -B build/win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build/win -j"$jobs"
-scripts/with-display.sh ctest --test-dir build/win --output-on-failure -j"$jobs"
+
+# The tests under Wine mostly wait for windows; the fuzzing run uses the
+# processor meanwhile. Two desktops let two window tests run at once.
+phase "tests under Wine, fuzzing beside them"
+scripts/fuzz.sh run >build/fuzz.log 2>&1 &
+fuzz_pid=$!
+wine_status=0
+scripts/with-display.sh --desktops 2 bash -c \
+  'ctest --test-dir build/win --output-on-failure -j3 --resource-spec-file "$KARVELO_DESKTOPS_SPEC"' ||
+  wine_status=$?
+fuzz_status=0
+wait "$fuzz_pid" || fuzz_status=$?
+cat build/fuzz.log
 phase "done"
+if ((wine_status || fuzz_status)); then
+  echo "test: failed (tests under Wine: $wine_status, fuzzing: $fuzz_status)" >&2
+  exit 1
+fi
