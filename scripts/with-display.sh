@@ -72,8 +72,10 @@ if ((virtual && desktops > 1)); then
     prefixes+=("$prefix")
     number=$(start_xvfb) || exit 1
     export "KARVELO_DESKTOP_${k}_DISPLAY=:$number" "KARVELO_DESKTOP_${k}_PREFIX=$prefix"
+    # The session's own processes (the desktop window, the clipboard) are
+    # made on the desktop's display, as its tests' windows will be.
     WINEPREFIX=$prefix wineserver -p 2>/dev/null || true
-    KARVELO_WINEPREFIX=$prefix karvelo_wine_managed N
+    DISPLAY=":$number" KARVELO_WINEPREFIX=$prefix karvelo_wine_managed N
     entries+=",{\"id\":\"$k\",\"slots\":1}"
   done
   echo "{\"version\":{\"major\":1,\"minor\":0},\"local\":[{\"desktops\":[$entries]}]}" >"$KARVELO_DESKTOPS_SPEC"
