@@ -254,8 +254,11 @@ TEST_F(FormTest, CancelEscAndTheCloseBoxRestoreTheCheckBoxAndKeepTheTarget) {
         bool untickedWhileOpen = false;
         EXPECT_FALSE(ExecuteWith([&] {
             Click(form.CheckBox1());
-            Sleep(100);
-            untickedWhileOpen = !Checked(form.CheckBox1());
+            // The click is posted: the dialog takes it in its own time.
+            for (int i = 0; i < 500 && !untickedWhileOpen; ++i) {
+                untickedWhileOpen = !Checked(form.CheckBox1());
+                if (!untickedWhileOpen) Sleep(20);
+            }
             way.close();
         }));
         EXPECT_TRUE(untickedWhileOpen);
