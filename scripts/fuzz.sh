@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer target with clang and runs it for a short, bounded time
-# on the seed corpus. A crash, a hang (-timeout) or a sanitizer report fails.
+# Builds the libFuzzer targets with clang and runs each for a short, bounded
+# time on its seed corpus: the character file reader, decoding and
+# composition (corpus), then the import of web tables' character JSON and
+# chat palettes (corpus_exchange, for a third of that time). A crash, a hang
+# (-timeout) or a sanitizer report fails.
 #
 #   scripts/fuzz.sh [build|run]     (default: both; KARVELO_FUZZ_SECONDS, default 60)
 set -euo pipefail
@@ -14,12 +17,16 @@ fi
 if [[ $what != run ]]; then
   cmake -S . -B build/fuzz -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKARVELO_FUZZ=ON -DKARVELO_BENCH=OFF >/dev/null
-  cmake --build build/fuzz -j"$(nproc)" --target karvelo_fuzz
+  cmake --build build/fuzz -j"$(nproc)" --target karvelo_fuzz karvelo_fuzz_exchange
 fi
 [[ $what == build ]] && exit 0
-work=build/fuzz/corpus
-rm -rf "$work"; mkdir -p "$work"
-cp tests/fuzz/corpus/* "$work"/
-build/fuzz/tests/fuzz/karvelo_fuzz -max_total_time="$seconds" -timeout=5 -rss_limit_mb=1024 \
-  -print_final_stats=1 -artifact_prefix=build/fuzz/ "$work" 2>&1 | tail -15
-echo "fuzz: no crash, hang or sanitizer report in ${seconds}s"
+run() {  # target, seed corpus, seconds
+  local work=build/fuzz/$2
+  rm -rf "$work"; mkdir -p "$work"
+  cp tests/fuzz/$2/* "$work"/
+  build/fuzz/tests/fuzz/$1 -max_total_time="$3" -timeout=5 -rss_limit_mb=1024 \
+    -print_final_stats=1 -artifact_prefix=build/fuzz/ "$work" 2>&1 | tail -15
+  echo "fuzz: $1: no crash, hang or sanitizer report in $3s"
+}
+run karvelo_fuzz corpus "$seconds"
+run karvelo_fuzz_exchange corpus_exchange $(( (seconds + 2) / 3 ))

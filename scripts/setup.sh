@@ -11,6 +11,7 @@ packages=(
   wine64 wine xvfb xauth x11-utils x11-apps imagemagick xdotool
   fonts-ipafont-gothic locales
   googletest libgtest-dev libgmock-dev libbenchmark-dev
+  nlohmann-json3-dev
   clang libclang-rt-14-dev
   python3
 )
