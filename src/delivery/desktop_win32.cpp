@@ -39,6 +39,42 @@ struct Psapi {
     }
 };
 
+// dwmapi.dll, loaded on first use and kept: only for whether the compositor
+// hides a window ("cloaked": suspended store apps, windows of other virtual
+// desktops report themselves visible). Without it no window is cloaked.
+struct Dwmapi {
+    using GetWindowAttributeFn = HRESULT(WINAPI*)(HWND, DWORD, PVOID, DWORD);
+    GetWindowAttributeFn getWindowAttribute = nullptr;
+
+    Dwmapi() {
+        HMODULE lib = LoadLibraryW(L"dwmapi.dll");
+        if (!lib) return;
+        getWindowAttribute = reinterpret_cast<GetWindowAttributeFn>(
+            reinterpret_cast<void*>(GetProcAddress(lib, "DwmGetWindowAttribute")));
+    }
+    static const Dwmapi& Get() {
+        static const Dwmapi dwmapi;
+        return dwmapi;
+    }
+    bool Cloaked(HWND hwnd) const {
+        constexpr DWORD kDwmwaCloaked = 14;  // DWMWA_CLOAKED
+        DWORD cloaked = 0;
+        return getWindowAttribute && SUCCEEDED(getWindowAttribute(hwnd, kDwmwaCloaked, &cloaked, sizeof cloaked)) &&
+               cloaked != 0;
+    }
+};
+
+// SendMessage with a bound: a window of another program that does not
+// answer within kAnswerTimeoutMs gives an empty optional instead of freezing
+// this thread for good. SMTO_ABORTIFHUNG returns at once for a window that
+// Windows already counts as hung.
+std::optional<LRESULT> SendBounded(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    DWORD_PTR result = 0;
+    if (!SendMessageTimeoutW(hwnd, msg, wParam, lParam, SMTO_ABORTIFHUNG, kAnswerTimeoutMs, &result))
+        return std::nullopt;
+    return static_cast<LRESULT>(result);
+}
+
 class ProcessHandle {
 public:
     explicit ProcessHandle(HANDLE h) : h_(h) {}
@@ -142,39 +178,79 @@ WindowHandle Win32Desktop::NextSibling(WindowHandle window) {
 
 bool Win32Desktop::WindowExists(WindowHandle window) { return IsWindow(ToHwnd(window)) != FALSE; }
 
-std::string Win32Desktop::WindowTitle(WindowHandle window) {
-    // 255 UTF-16 units give at least 255 Shift-JIS bytes.
-    wchar_t title[256] = {};
-    int n = GetWindowTextW(ToHwnd(window), title, 256);
-    if (n <= 0) return {};
-    return text::WideToSjis(std::wstring_view(title, static_cast<std::size_t>(n)));
+ProcessId Win32Desktop::ProcessOf(WindowHandle window) {
+    DWORD pid = 0;
+    if (!GetWindowThreadProcessId(ToHwnd(window), &pid)) return 0;
+    return pid;
 }
 
-void Win32Desktop::BringToFront(WindowHandle window) {
+ProcessId Win32Desktop::OwnProcess() { return GetCurrentProcessId(); }
+
+bool Win32Desktop::ShownToUser(WindowHandle window) {
+    HWND hwnd = ToHwnd(window);
+    if (!IsWindowVisible(hwnd)) return false;
+    LONG_PTR ex = GetWindowLongPtrW(hwnd, GWL_EXSTYLE);
+    if ((ex & WS_EX_TOOLWINDOW) && !(ex & WS_EX_APPWINDOW)) return false;
+    return !Dwmapi::Get().Cloaked(hwnd);
+}
+
+std::optional<std::string> Win32Desktop::WindowTitle(WindowHandle window) {
+    // WM_GETTEXT rather than GetWindowText: the answer tells whether the
+    // window's program still processes its messages. 255 UTF-16 units give
+    // at least 255 Shift-JIS bytes.
+    HWND hwnd = ToHwnd(window);
+    wchar_t title[256] = {};
+    std::optional<LRESULT> n = SendBounded(hwnd, WM_GETTEXT, 256, reinterpret_cast<LPARAM>(title));
+    if (!n) {
+        if (IsWindow(hwnd)) return std::nullopt;
+        return std::string();
+    }
+    if (*n <= 0) return std::string();
+    std::size_t len = wcsnlen(title, std::min<std::size_t>(static_cast<std::size_t>(*n), 255));
+    return text::WideToSjis(std::wstring_view(title, len));
+}
+
+bool Win32Desktop::Answers(WindowHandle window) { return SendBounded(ToHwnd(window), WM_NULL, 0, 0).has_value(); }
+
+void Win32Desktop::Restore(WindowHandle window) {
+    // Async: ShowWindow on another program's window waits for that program.
+    HWND hwnd = ToHwnd(window);
+    if (IsIconic(hwnd)) ShowWindowAsync(hwnd, SW_RESTORE);
+}
+
+bool Win32Desktop::BringToFront(WindowHandle window) {
     HWND hwnd = ToHwnd(window);
     SetForegroundWindow(hwnd);
     // Activating another process's window completes asynchronously (under
     // Wine through the X server): key strokes synthesised before the switch
-    // is through land in the window that had the focus. Wait for it, briefly
-    // and bounded; a window that never comes to the front costs half a second.
-    for (int i = 0; i < 50 && GetForegroundWindow() != hwnd; ++i) Sleep(10);
+    // is through land in the window that had the focus. Wait for it, bounded.
+    const ULONGLONG deadline = GetTickCount64() + kAnswerTimeoutMs;
+    while (GetForegroundWindow() != hwnd && GetTickCount64() < deadline) Sleep(10);
+    return GetForegroundWindow() == hwnd;
 }
 
-std::string Win32Desktop::ControlText(WindowHandle control, std::size_t maxBytes) {
+std::optional<std::string> Win32Desktop::ControlText(WindowHandle control, std::size_t maxBytes) {
     // maxBytes UTF-16 units give at least maxBytes Shift-JIS bytes. Wide
     // messages: an ANSI WM_GETTEXT would be converted with the system code
     // page and lose Japanese on a non-Japanese Windows.
+    HWND hwnd = ToHwnd(control);
     std::wstring buffer(maxBytes + 1, L'\0');
-    LRESULT n = SendMessageW(ToHwnd(control), WM_GETTEXT, static_cast<WPARAM>(buffer.size()),
-                             reinterpret_cast<LPARAM>(buffer.data()));
-    if (n <= 0) return {};
-    std::size_t len = wcsnlen(buffer.data(), std::min(static_cast<std::size_t>(n), maxBytes));
+    std::optional<LRESULT> n =
+        SendBounded(hwnd, WM_GETTEXT, static_cast<WPARAM>(buffer.size()), reinterpret_cast<LPARAM>(buffer.data()));
+    if (!n) {
+        if (IsWindow(hwnd)) return std::nullopt;
+        return std::string();  // no control: nothing to read
+    }
+    if (*n <= 0) return std::string();
+    std::size_t len = wcsnlen(buffer.data(), std::min(static_cast<std::size_t>(*n), maxBytes));
     return text::WideToSjis(std::wstring_view(buffer.data(), len));
 }
 
-void Win32Desktop::SetControlText(WindowHandle control, const std::string& text) {
+bool Win32Desktop::SetControlText(WindowHandle control, const std::string& text) {
+    HWND hwnd = ToHwnd(control);
     std::wstring wide = text::SjisToWide(text);
-    SendMessageW(ToHwnd(control), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(wide.c_str()));
+    if (SendBounded(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(wide.c_str()))) return true;
+    return !IsWindow(hwnd);  // a control that has gone takes nothing, but did not hang
 }
 
 void Win32Desktop::KeyEvent(std::uint8_t vk, bool up) { keybd_event(vk, 0, up ? KEYEVENTF_KEYUP : 0, 0); }

@@ -1,5 +1,6 @@
 #pragma once
-// The real desktop: user32, kernel32 and psapi (loaded at run time).
+// The real desktop: user32, kernel32, dwmapi and psapi (the last two loaded
+// at run time).
 #include "delivery/desktop.h"
 
 namespace karvelo::delivery {
@@ -13,13 +14,18 @@ public:
 
     std::vector<WindowHandle> TopLevelWindows() override;
     std::string ExeBaseName(WindowHandle window) override;
+    ProcessId ProcessOf(WindowHandle window) override;
+    ProcessId OwnProcess() override;
+    bool ShownToUser(WindowHandle window) override;
     WindowHandle FirstChild(WindowHandle window) override;
     WindowHandle NextSibling(WindowHandle window) override;
     bool WindowExists(WindowHandle window) override;
-    std::string WindowTitle(WindowHandle window) override;
-    void BringToFront(WindowHandle window) override;
-    std::string ControlText(WindowHandle control, std::size_t maxBytes) override;
-    void SetControlText(WindowHandle control, const std::string& text) override;
+    std::optional<std::string> WindowTitle(WindowHandle window) override;
+    bool Answers(WindowHandle window) override;
+    void Restore(WindowHandle window) override;
+    bool BringToFront(WindowHandle window) override;
+    std::optional<std::string> ControlText(WindowHandle control, std::size_t maxBytes) override;
+    bool SetControlText(WindowHandle control, const std::string& text) override;
     void KeyEvent(std::uint8_t vk, bool up) override;
     void SetClipboardText(const std::string& text) override;
 

@@ -1,7 +1,8 @@
 #pragma once
-// The target dialog "対象プロセスの選択": chooses the IRC client that
-// commands are typed into, and the delivery mode (CheckBox1, clipboard).
-// Created once at start-up and kept hidden; Execute shows it modally.
+// The target dialog "対象プロセスの選択": chooses the IRC client, or any
+// other program's window, that commands are typed into, and the delivery
+// mode for the clients (CheckBox1, clipboard). Created once at start-up and
+// kept hidden; Execute shows it modally.
 #include <windows.h>
 
 #include <memory>
@@ -23,18 +24,22 @@ public:
 
     // Once at start-up; the window stays hidden until Execute.
     void Create(HWND owner);
-    // Refreshes the running clients and runs the dialog modally; true when a
-    // target was stored.
+    // Refreshes the running clients and the other windows and runs the
+    // dialog modally; true when a target was stored.
     bool Execute();
-    // "プロセス設定なし", "LimeChat2", "CHOCOA", "TakIRC" or "LimeChat1" (Shift-JIS).
+    // "プロセス設定なし", "LimeChat2", "CHOCOA", "TakIRC", "LimeChat1", or the
+    // executable's base name of another window ("notepad"); Shift-JIS.
     std::string DestName() const;
-    // Types text into the chosen client; a silent no-op without a target.
-    // Throws ClipboardError when the clipboard cannot be opened.
+    // Types text into the chosen target; a silent no-op without a target or
+    // when it has gone. Throws ClipboardError when the clipboard cannot be
+    // opened, delivery::NotAnsweringError when the target does not answer.
     void SendText(const std::string& text, bool pressEnter);
 
     HWND Handle() const;
-    // 1..4 for RadioButton1..RadioButton4.
+    // 1..5 for RadioButton1..RadioButton5 ("その他のウィンドウ").
     HWND RadioButton(int index) const;
+    // The other windows: title and executable file name, one row each.
+    HWND ListView1() const;
     HWND Button1() const;    // "OK"
     HWND Button2() const;    // "キャンセル"
     HWND CheckBox1() const;  // "クリップボード経由で貼り付けする"

@@ -2,6 +2,7 @@
 
 #include "delivery/desktop_win32.h"
 #include "ui/application.h"
+#include "ui/callback_guard.h"
 #include "ui/controls.h"
 #include "ui/form.h"
 #include "ui/geometry.h"
@@ -10,15 +11,40 @@ namespace karvelo {
 
 namespace {
 
-constexpr int kRadioId = 101;  // RadioButton1..4 are 101..104
+constexpr int kRadioId = 101;  // RadioButton1..5 are 101..105
 constexpr int kCheckBoxId = 110;
+constexpr int kListViewId = 111;
+constexpr int kRadioCount = 5;
 
-// Positions and sizes at 96 DPI.
-constexpr ui::Rect kRadioBounds[4] = {ui::Rect::FromSize(4, 8, 385, 17), ui::Rect::FromSize(4, 24, 385, 17),
-                                      ui::Rect::FromSize(4, 40, 385, 17), ui::Rect::FromSize(4, 56, 389, 17)};
-constexpr ui::Rect kButton1Bounds = ui::Rect::FromSize(236, 80, 75, 25);
-constexpr ui::Rect kButton2Bounds = ui::Rect::FromSize(316, 80, 75, 25);
-constexpr ui::Rect kCheckBox1Bounds = ui::Rect::FromSize(4, 84, 177, 17);
+// Positions and sizes at 96 DPI. The four clients' choices keep their
+// places; the other windows' choice and its list sit below them, and the
+// buttons and the check box below the list.
+constexpr int kClientWidth = 393, kClientHeight = 245;
+constexpr ui::Rect kRadioBounds[kRadioCount] = {
+    ui::Rect::FromSize(4, 8, 385, 17), ui::Rect::FromSize(4, 24, 385, 17), ui::Rect::FromSize(4, 40, 385, 17),
+    ui::Rect::FromSize(4, 56, 389, 17), ui::Rect::FromSize(4, 72, 385, 17)};
+constexpr ui::Rect kListView1Bounds = ui::Rect::FromSize(20, 92, 369, 116);
+constexpr int kTitleColumnWidth = 240, kExeColumnWidth = 108;
+constexpr ui::Rect kButton1Bounds = ui::Rect::FromSize(236, 220, 75, 25);
+constexpr ui::Rect kButton2Bounds = ui::Rect::FromSize(316, 220, 75, 25);
+constexpr ui::Rect kCheckBox1Bounds = ui::Rect::FromSize(4, 224, 177, 17);
+
+// A button shows "&x" as an underlined x; a window title is shown as it is.
+std::string LiteralAmpersands(const std::string& sjis) {
+    // '&' is never a trail byte of Shift-JIS, so a plain byte search is safe.
+    std::string out;
+    for (char c : sjis) {
+        out += c;
+        if (c == '&') out += '&';
+    }
+    return out;
+}
+
+void SetStyleBit(HWND hwnd, LONG_PTR bit, bool on) {
+    LONG_PTR style = GetWindowLongPtrW(hwnd, GWL_STYLE);
+    LONG_PTR changed = on ? (style | bit) : (style & ~bit);
+    if (changed != style) SetWindowLongPtrW(hwnd, GWL_STYLE, changed);
+}
 
 }  // namespace
 
@@ -29,16 +55,38 @@ struct TDestEditForm::Impl final : ui::Form, delivery::DestEditView {
 
     std::unique_ptr<delivery::Win32Desktop> ownDesktop;
     delivery::DestEditLogic logic;
-    ui::RadioButton RadioButton[4];
+    ui::RadioButton RadioButton[kRadioCount];
+    ui::ListView ListView1;
     ui::Button Button1, Button2;
     ui::CheckBox CheckBox1;
 
     void CreateForm(HWND owner) {
         if (Handle()) return;
-        if (!ui::Form::Create(owner, "対象プロセスの選択", 393, 105, ui::FormStyle::Dialog)) return;
-        const char* captions[4] = {"LimeChat2", "CHOCOA", "TakIRC", "LimeChat1"};
-        for (int i = 0; i < 4; ++i)
+        if (!ui::Form::Create(owner, "対象プロセスの選択", kClientWidth, kClientHeight, ui::FormStyle::Dialog)) return;
+        const char* captions[kRadioCount] = {"LimeChat2", "CHOCOA", "TakIRC", "LimeChat1",
+                                             delivery::kOtherWindowCaption};
+        for (int i = 0; i < kRadioCount; ++i) {
             RadioButton[i].Create(Handle(), kRadioId + i, At(kRadioBounds[i]), captions[i], i == 0);
+            RadioButton[i].onClick = [this] { ChoiceChanged(); };
+        }
+        ui::ListViewOptions list;
+        list.rowSelect = true;
+        list.showSelectionAlways = true;
+        list.singleSelection = true;
+        ListView1.Create(Handle(), kListViewId, At(kListView1Bounds), list);
+        ListView1.AddColumn("タイトル", ui::ScaleDpi(kTitleColumnWidth, Dpi()));
+        ListView1.AddColumn("実行ファイル", ui::ScaleDpi(kExeColumnWidth, Dpi()));
+        // Ends the radio buttons' group: the arrow keys move among them only.
+        SetStyleBit(ListView1.Handle(), WS_GROUP, true);
+        ListView1.onItemSelected = [this](int, bool selected) {
+            if (selected && !RadioButton[kRadioCount - 1].Checked()) {
+                RadioButton[kRadioCount - 1].SetChecked(true);
+                ChoiceChanged();
+            }
+        };
+        ListView1.onDoubleClick = [this] {
+            if (ListView1.SelectedIndex() >= 0) SetModalResult(ui::ModalResult::OK);
+        };
         Button1.Create(Handle(), IDOK, At(kButton1Bounds), "OK");
         Button1.SetModalResult(ui::ModalResult::OK);
         Button2.Create(Handle(), IDCANCEL, At(kButton2Bounds), "キャンセル");
@@ -49,16 +97,38 @@ struct TDestEditForm::Impl final : ui::Form, delivery::DestEditView {
     }
     ui::Rect At(const ui::Rect& r96) const { return ui::ScaleDpi(r96, Dpi()); }
 
-    ui::RadioButton* Radio(int index) { return index >= 1 && index <= 4 ? &RadioButton[index - 1] : nullptr; }
+    ui::RadioButton* Radio(int index) { return index >= 1 && index <= kRadioCount ? &RadioButton[index - 1] : nullptr; }
     const ui::RadioButton* Radio(int index) const {
-        return index >= 1 && index <= 4 ? &RadioButton[index - 1] : nullptr;
+        return index >= 1 && index <= kRadioCount ? &RadioButton[index - 1] : nullptr;
+    }
+
+    // After any change of the checked choice.
+    void ChoiceChanged() {
+        const bool other = RadioButton[kRadioCount - 1].Checked();
+        if (other && ListView1.SelectedIndex() < 0 && ListView1.Count() > 0) {
+            ui::DetachGuard quiet(ListView1.onItemSelected);
+            ListView1.SetSelected(0, true);
+        }
+        // The clipboard choice is the four clients' only: another window
+        // always gets the text through the clipboard.
+        CheckBox1.SetEnabled(!other);
+        // Tab enters the group at its tab stop: the checked button, as in a
+        // dialog of the system; with none checked, the first one that can
+        // take the focus. A disabled tab stop (LimeChat2's, when it is not
+        // running) would make Tab pass the whole group by.
+        int stop = 0;
+        for (int i = 1; i <= kRadioCount && stop == 0; ++i)
+            if (RadioButton[i - 1].Checked()) stop = i;
+        for (int i = 1; i <= kRadioCount && stop == 0; ++i)
+            if (RadioButton[i - 1].Enabled()) stop = i;
+        for (int i = 1; i <= kRadioCount; ++i) SetStyleBit(RadioButton[i - 1].Handle(), WS_TABSTOP, i == stop);
     }
 
     // DestEditView
     void SetRadio(int index, bool enabled, const std::string& caption) override {
         if (ui::RadioButton* r = Radio(index)) {
             r->SetEnabled(enabled);
-            r->SetText(caption);
+            r->SetText(LiteralAmpersands(caption));
         }
     }
     bool RadioEnabled(int index) const override {
@@ -67,10 +137,27 @@ struct TDestEditForm::Impl final : ui::Form, delivery::DestEditView {
     }
     void CheckRadio(int index) override {
         if (ui::RadioButton* r = Radio(index)) r->SetChecked(true);
+        ChoiceChanged();
     }
     bool RadioChecked(int index) const override {
         const ui::RadioButton* r = Radio(index);
         return r && r->Checked();
+    }
+    void SetOtherWindows(const std::vector<delivery::OtherWindow>& windows) override {
+        ui::DetachGuard quiet(ListView1.onItemSelected);
+        ListView1.BeginUpdate();
+        ListView1.Clear();
+        for (const delivery::OtherWindow& w : windows) {
+            int row = ListView1.AddRow(w.title);
+            ListView1.SetCell(row, 1, w.exeName);
+        }
+        ListView1.EndUpdate();
+    }
+    int SelectedOtherWindow() const override { return ListView1.SelectedIndex(); }
+    void SelectOtherWindow(int row) override {
+        ui::DetachGuard quiet(ListView1.onItemSelected);
+        if (row < 0) ListView1.ClearSelection();
+        else ListView1.SetSelected(row, true);
     }
     bool ClipboardMode() const override { return CheckBox1.Checked(); }
     void SetClipboardMode(bool checked) override { CheckBox1.SetChecked(checked); }
@@ -99,6 +186,7 @@ HWND TDestEditForm::RadioButton(int index) const {
     const ui::RadioButton* r = impl_->Radio(index);
     return r ? r->Handle() : nullptr;
 }
+HWND TDestEditForm::ListView1() const { return impl_->ListView1.Handle(); }
 HWND TDestEditForm::Button1() const { return impl_->Button1.Handle(); }
 HWND TDestEditForm::Button2() const { return impl_->Button2.Handle(); }
 HWND TDestEditForm::CheckBox1() const { return impl_->CheckBox1.Handle(); }

@@ -1,6 +1,7 @@
 #include "delivery/dest_edit_logic.h"
 
 #include <array>
+#include <optional>
 
 namespace karvelo::delivery {
 
@@ -39,6 +40,10 @@ bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
     return true;
 }
 
+bool IsClientName(std::string_view baseName) {
+    return baseName == "LimeChat" || baseName == "LimeChat2" || baseName == "CHOCOA" || baseName == "TakIRC";
+}
+
 }  // namespace
 
 std::string KindName(std::uint8_t kind) {
@@ -66,14 +71,39 @@ std::string_view CutShiftJis(std::string_view text, std::size_t maxBytes) {
 
 void DestEditLogic::RefreshTargets() {
     LimeChat1Wnd = LimeChat2Wnd = CHOCOAWnd = TakIRCWnd = kNoWindow;
+    OtherWindows.clear();
+    titles_.clear();
+    const ProcessId own = desktop_.OwnProcess();
     for (WindowHandle window : desktop_.TopLevelWindows()) {
         if (window == kNoWindow) continue;
         std::string name = desktop_.ExeBaseName(window);
         // '.' is never a trail byte of Shift-JIS, so a plain byte search is safe.
         std::size_t dot = name.rfind('.');
-        if (dot == std::string::npos) continue;
-        if (!EqualsIgnoringAsciiCase(std::string_view(name).substr(dot), ".exe")) continue;
-        MatchTarget(window, std::string_view(name).substr(0, dot));
+        const bool isExe =
+            dot != std::string::npos && EqualsIgnoringAsciiCase(std::string_view(name).substr(dot), ".exe");
+        std::string_view baseName = std::string_view(name).substr(0, dot);  // all of it without a dot
+        const bool client = isExe && IsClientName(baseName);
+        // A window whose executable cannot be read belongs to a process this
+        // one may not open, which would not take its key strokes either.
+        ProcessId process = 0;
+        bool other = !name.empty() && desktop_.ShownToUser(window) && (process = desktop_.ProcessOf(window)) != own &&
+                     process != 0;
+        // The walk through the window tree sends no message; a client is
+        // only asked for its title once it has the client's shape.
+        const Found found = client ? FindClient(window, baseName) : Found{};
+        if (found.kind == kKindNone && !other) continue;
+        // The title is asked for with a bounded wait: a program that does not
+        // answer is left out, whatever it is.
+        std::optional<std::string> title = desktop_.WindowTitle(window);
+        if (!title) continue;
+        if (found.kind != kKindNone) {
+            titles_[window] = std::string(CutShiftJis(*title, kMaxTitle));
+            Keep(found, window);
+        }
+        // An untitled window is nothing a user could recognise in the list.
+        if (other && !title->empty())
+            OtherWindows.push_back(
+                {window, process, name, std::string(baseName), std::string(CutShiftJis(*title, kMaxTitle))});
     }
     struct Row {
         int radio;
@@ -84,60 +114,101 @@ void DestEditLogic::RefreshTargets() {
                         {2, kKindCHOCOA, CHOCOAWnd},
                         {3, kKindTakIRC, TakIRCWnd},
                         {4, kKindLimeChat1, LimeChat1Wnd}};
-    for (const Row& r : rows) view_.SetRadio(r.radio, r.window != kNoWindow, TargetCaption(KindName(r.kind), r.window));
+    for (const Row& r : rows) view_.SetRadio(r.radio, r.window != kNoWindow, CaptionOf(KindName(r.kind), r.window));
+    view_.SetRadio(kOtherWindowRadio, !OtherWindows.empty(), kOtherWindowCaption);
+    view_.SetOtherWindows(OtherWindows);
 }
 
-void DestEditLogic::MatchTarget(WindowHandle window, std::string_view baseName) {
+DestEditLogic::Found DestEditLogic::FindClient(WindowHandle window, std::string_view baseName) {
     WindowHandle anchor = kNoWindow;
     if (baseName == "LimeChat") {
         anchor = Walk(desktop_, window, kLimeChat1Walk);
-        if (anchor == kNoWindow) return;
-        LimeChat1Wnd = window;
-        LimeChat1Input = desktop_.NextSibling(anchor);
+        if (anchor != kNoWindow) return {kKindLimeChat1, desktop_.NextSibling(anchor)};
     } else if (baseName == "LimeChat2") {
         anchor = Walk(desktop_, window, kLimeChat2LongWalk);
         if (anchor == kNoWindow) anchor = Walk(desktop_, window, kLimeChat2ShortWalk);
-        if (anchor == kNoWindow) return;
-        LimeChat2Wnd = window;
-        LimeChat2Input = desktop_.NextSibling(anchor);
+        if (anchor != kNoWindow) return {kKindLimeChat2, desktop_.NextSibling(anchor)};
     } else if (baseName == "CHOCOA") {
         anchor = Walk(desktop_, window, kCHOCOAWalk);
-        if (anchor == kNoWindow) return;
-        CHOCOAWnd = window;
-        CHOCOAInput = desktop_.FirstChild(anchor);
+        if (anchor != kNoWindow) return {kKindCHOCOA, desktop_.FirstChild(anchor)};
     } else if (baseName == "TakIRC") {
         anchor = Walk(desktop_, window, kTakIRCWalk);
-        if (anchor == kNoWindow) return;
-        TakIRCWnd = window;
-        TakIRCInput = desktop_.NextSibling(anchor);
+        if (anchor != kNoWindow) return {kKindTakIRC, desktop_.NextSibling(anchor)};
+    }
+    return {};
+}
+
+void DestEditLogic::Keep(const Found& found, WindowHandle window) {
+    switch (found.kind) {
+        case kKindLimeChat1: LimeChat1Wnd = window, LimeChat1Input = found.input; break;
+        case kKindLimeChat2: LimeChat2Wnd = window, LimeChat2Input = found.input; break;
+        case kKindCHOCOA: CHOCOAWnd = window, CHOCOAInput = found.input; break;
+        case kKindTakIRC: TakIRCWnd = window, TakIRCInput = found.input; break;
+        default: break;
     }
 }
 
+void DestEditLogic::MatchTarget(WindowHandle window, std::string_view baseName) {
+    Keep(FindClient(window, baseName), window);
+}
+
 std::string DestEditLogic::TargetCaption(std::string_view name, WindowHandle window) {
-    std::string caption(name);
-    if (window == kNoWindow) return caption;
-    std::string title = desktop_.WindowTitle(window);
-    caption += ':';
-    caption += CutShiftJis(title, kMaxTitle);
-    return caption;
+    if (window == kNoWindow) return std::string(name);
+    return std::string(name) + ':' + std::string(CutShiftJis(desktop_.WindowTitle(window).value_or(""), kMaxTitle));
+}
+
+std::string DestEditLogic::CaptionOf(std::string_view name, WindowHandle window) const {
+    if (window == kNoWindow) return std::string(name);
+    auto title = titles_.find(window);
+    return std::string(name) + ':' + (title != titles_.end() ? title->second : std::string());
+}
+
+std::string DestEditLogic::DestName() const {
+    return DestKind == kKindOtherWindow ? DestExeName : KindName(DestKind);
+}
+
+void DestEditLogic::Store(WindowHandle input, WindowHandle window, std::uint8_t kind) {
+    DestInput = input;
+    DestWnd = window;
+    DestKind = kind;
+    DestProcess = desktop_.ProcessOf(window);
+    DestExeName.clear();
 }
 
 bool DestEditLogic::Execute() {
     RefreshTargets();
     int preselected = 0;
-    for (int radio : {1, 2, 3, 4}) {
-        if (view_.RadioEnabled(radio)) {
-            preselected = radio;
-            break;
+    int otherRow = -1;
+    // Another window stays chosen while it exists; otherwise the first
+    // running client in radio order is preselected, whatever was chosen.
+    if (DestKind == kKindOtherWindow) {
+        for (std::size_t i = 0; i < OtherWindows.size(); ++i) {
+            if (OtherWindows[i].window == DestWnd && OtherWindows[i].process == DestProcess) {
+                preselected = kOtherWindowRadio;
+                otherRow = static_cast<int>(i);
+                break;
+            }
         }
+    }
+    for (int radio : {1, 2, 3, 4}) {
+        if (preselected != 0) break;
+        if (view_.RadioEnabled(radio)) preselected = radio;
+    }
+    if (preselected == 0 && !OtherWindows.empty()) {
+        // The topmost window is the one the user was in last.
+        preselected = kOtherWindowRadio;
+        otherRow = 0;
     }
     if (preselected == 0) {
         view_.ShowMessage(kNoTargetMessage);
         DestInput = DestWnd = kNoWindow;
         DestKind = kKindNone;
+        DestProcess = 0;
+        DestExeName.clear();
         return false;
     }
     view_.CheckRadio(preselected);
+    view_.SelectOtherWindow(otherRow);
 
     const bool clipboardMode = view_.ClipboardMode();
     if (!view_.ShowModal()) {
@@ -145,13 +216,23 @@ bool DestEditLogic::Execute() {
         return false;
     }
     if (view_.RadioChecked(4)) {
-        DestInput = LimeChat1Input, DestWnd = LimeChat1Wnd, DestKind = kKindLimeChat1;
+        Store(LimeChat1Input, LimeChat1Wnd, kKindLimeChat1);
     } else if (view_.RadioChecked(1)) {
-        DestInput = LimeChat2Input, DestWnd = LimeChat2Wnd, DestKind = kKindLimeChat2;
+        Store(LimeChat2Input, LimeChat2Wnd, kKindLimeChat2);
     } else if (view_.RadioChecked(2)) {
-        DestInput = CHOCOAInput, DestWnd = CHOCOAWnd, DestKind = kKindCHOCOA;
+        Store(CHOCOAInput, CHOCOAWnd, kKindCHOCOA);
     } else if (view_.RadioChecked(3)) {
-        DestInput = TakIRCInput, DestWnd = TakIRCWnd, DestKind = kKindTakIRC;
+        Store(TakIRCInput, TakIRCWnd, kKindTakIRC);
+    } else if (view_.RadioChecked(kOtherWindowRadio)) {
+        int row = view_.SelectedOtherWindow();
+        if (row < 0 || row >= static_cast<int>(OtherWindows.size())) return false;  // no window picked
+        const OtherWindow& chosen = OtherWindows[static_cast<std::size_t>(row)];
+        DestInput = kNoWindow;
+        DestWnd = chosen.window;
+        DestKind = kKindOtherWindow;
+        // The process seen in the list: the one the user picked.
+        DestProcess = chosen.process;
+        DestExeName = chosen.baseName;
     } else {
         return false;  // nothing checked: nothing stored
     }
@@ -164,12 +245,30 @@ void DestEditLogic::Keys(std::initializer_list<std::pair<std::uint8_t, bool>> ev
 
 void DestEditLogic::SendText(const std::string& text, bool pressEnter) {
     if (DestWnd == kNoWindow) return;
-    // The client has gone since it was chosen: the keys below would land in
+    // The target has gone since it was chosen: the keys below would land in
     // whatever window has the focus now (Enter included), so send nothing.
-    if (!desktop_.WindowExists(DestWnd)) return;
-    desktop_.BringToFront(DestWnd);
+    // A handle can be reused by a new window once the old one is destroyed;
+    // under another process it is not the target any more.
+    if (!desktop_.WindowExists(DestWnd) || desktop_.ProcessOf(DestWnd) != DestProcess) return;
+    // A program that has stopped processing its messages would take no text
+    // and let the keys fall elsewhere: stop before anything is typed.
+    if (!desktop_.Answers(DestWnd)) throw NotAnsweringError(DestName());
 
     constexpr bool kDown = false, kUp = true;
+    if (DestKind == kKindOtherWindow) {
+        // The keys are all there is here: without the window in front they
+        // would go to another one, possibly Karvelo's own send button.
+        desktop_.Restore(DestWnd);
+        if (!desktop_.BringToFront(DestWnd)) throw NotAnsweringError(DestName());
+        desktop_.SetClipboardText(text);
+        // Ctrl+V alone, at the caret: a browser or a chat program may have
+        // its own idea of a line, so nothing is selected first.
+        Keys({{kVkControl, kDown}, {kVkV, kDown}, {kVkV, kUp}, {kVkControl, kUp}});
+        if (pressEnter) Keys({{kVkReturn, kDown}, {kVkReturn, kUp}});
+        return;
+    }
+
+    desktop_.BringToFront(DestWnd);
     if (view_.ClipboardMode()) {
         desktop_.SetClipboardText(text);
         // Home, Shift+End selects the focused line, Ctrl+V replaces it.
@@ -181,7 +280,11 @@ void DestEditLogic::SendText(const std::string& text, bool pressEnter) {
         if (DestKind == kKindTakIRC) {
             // TakIRC's input box keeps earlier lines: append to them.
             std::string old;
-            if (DestInput != kNoWindow) old = std::string(CutShiftJis(desktop_.ControlText(DestInput, kMaxOldText), kMaxOldText));
+            if (DestInput != kNoWindow) {
+                std::optional<std::string> read = desktop_.ControlText(DestInput, kMaxOldText);
+                if (!read) throw NotAnsweringError(DestName());
+                old = std::string(CutShiftJis(*read, kMaxOldText));
+            }
             // The byte before the last one decides, so a one-byte text always
             // gets a line break.
             if (!old.empty() && (old.size() < 2 || (old[old.size() - 2] != '\r' && old[old.size() - 2] != '\n')))
@@ -191,7 +294,7 @@ void DestEditLogic::SendText(const std::string& text, bool pressEnter) {
         } else {
             content = text;
         }
-        if (DestInput != kNoWindow) desktop_.SetControlText(DestInput, content);
+        if (DestInput != kNoWindow && !desktop_.SetControlText(DestInput, content)) throw NotAnsweringError(DestName());
     }
     if (pressEnter) Keys({{kVkReturn, kDown}, {kVkReturn, kUp}});
 }

@@ -1,16 +1,19 @@
 #pragma once
 // The target dialog's logic, portable: finding the running IRC clients and
-// their input boxes, choosing one, and typing a line into it. The dialog's
-// window (TDestEditForm, Windows only) supplies the DestEditView; the desktop
-// is reached only through Desktop.
+// their input boxes, or any other program's window, choosing one, and typing
+// a line into it. The dialog's window (TDestEditForm, Windows only) supplies
+// the DestEditView; the desktop is reached only through Desktop.
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <map>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "delivery/desktop.h"
+#include "text/error.h"
 
 namespace karvelo::delivery {
 
@@ -20,20 +23,52 @@ inline constexpr std::uint8_t kKindLimeChat2 = 1;
 inline constexpr std::uint8_t kKindCHOCOA = 2;
 inline constexpr std::uint8_t kKindTakIRC = 3;
 inline constexpr std::uint8_t kKindLimeChat1 = 4;
+// Any other program's window, picked from a list: the text always goes
+// through the clipboard and Ctrl+V.
+inline constexpr std::uint8_t kKindOtherWindow = 5;
 
-// The name DestName gives for a kind ("プロセス設定なし" for 0 or unknown).
+// The name DestName gives for one of the four clients ("プロセス設定なし" for
+// 0, kKindOtherWindow or unknown: that kind is named by its executable).
 std::string KindName(std::uint8_t kind);
 
+// The target does not answer (it has stopped processing its messages):
+// "<name> が応答しません".
+class NotAnsweringError : public Error {
+public:
+    explicit NotAnsweringError(const std::string& name) : Error(name + kSuffix) {}
+    static constexpr const char* kSuffix = " が応答しません";
+};
+
+// A window of another program offered under "その他のウィンドウ".
+struct OtherWindow {
+    WindowHandle window = kNoWindow;
+    ProcessId process = 0;
+    std::string exeName;   // "notepad.exe"
+    std::string baseName;  // "notepad": the name the target goes by
+    std::string title;     // at most 255 bytes
+};
+
+// The radio button of the other windows, and its caption.
+inline constexpr int kOtherWindowRadio = 5;
+inline constexpr const char* kOtherWindowCaption = "その他のウィンドウ";
+
 // The dialog's controls as the logic sees them. Radio buttons are numbered
-// 1..4 as RadioButton1..RadioButton4 (LimeChat2, CHOCOA, TakIRC, LimeChat1).
+// 1..4 as RadioButton1..RadioButton4 (LimeChat2, CHOCOA, TakIRC, LimeChat1)
+// and 5 for RadioButton5 ("その他のウィンドウ"), which goes with the list of
+// other windows.
 class DestEditView {
 public:
     virtual ~DestEditView() = default;
     virtual void SetRadio(int index, bool enabled, const std::string& caption) = 0;
     virtual bool RadioEnabled(int index) const = 0;
-    // Checks one radio button and unchecks the other three (one group).
+    // Checks one radio button and unchecks the others (one group).
     virtual void CheckRadio(int index) = 0;
     virtual bool RadioChecked(int index) const = 0;
+    // The list of other windows: one row each, in this order.
+    virtual void SetOtherWindows(const std::vector<OtherWindow>& windows) = 0;
+    // The selected row, -1 when none.
+    virtual int SelectedOtherWindow() const = 0;
+    virtual void SelectOtherWindow(int row) = 0;
     // CheckBox1, "クリップボード経由で貼り付けする".
     virtual bool ClipboardMode() const = 0;
     virtual void SetClipboardMode(bool checked) = 0;
@@ -48,17 +83,24 @@ public:
     // Both must outlive this object.
     DestEditLogic(Desktop& desktop, DestEditView& view) : desktop_(desktop), view_(view) {}
 
-    // Refreshes the clients, shows the dialog and stores the choice; true when
-    // a target was stored. With no supported client running, shows
-    // kNoTargetMessage, resets the target to none and returns false.
+    // Refreshes the clients and other windows, shows the dialog and stores
+    // the choice; true when a target was stored. With neither a supported
+    // client nor another window, shows kNoTargetMessage, resets the target to
+    // none and returns false.
     bool Execute();
-    std::string DestName() const { return KindName(DestKind); }
-    // Puts text into the chosen client; may throw karvelo::ClipboardError.
+    // KindName of the kind; for kKindOtherWindow the executable's base name.
+    std::string DestName() const;
+    // Puts text into the chosen target. A target that has gone (its window
+    // destroyed, or the handle now another process's) gets nothing. Throws
+    // karvelo::ClipboardError, or NotAnsweringError naming the target when it
+    // does not answer (nothing is typed then).
     void SendText(const std::string& text, bool pressEnter);
 
     // Internal steps of Execute, public for tests.
     void RefreshTargets();
     void MatchTarget(WindowHandle window, std::string_view baseName);
+    // The client name, ":" and the window's title as read now (at most 255
+    // bytes); the name alone for no window.
     std::string TargetCaption(std::string_view name, WindowHandle window);
 
     static constexpr const char* kNoTargetMessage =
@@ -77,14 +119,34 @@ public:
     WindowHandle DestInput = kNoWindow;
     WindowHandle DestWnd = kNoWindow;
     std::uint8_t DestKind = kKindNone;
+    // The process that owned DestWnd when it was chosen: a handle found
+    // owned by another later has been reused after the target went away.
+    ProcessId DestProcess = 0;
+    // kKindOtherWindow: the executable's base name ("notepad").
+    std::string DestExeName;
     // Input controls found; meaningful only while the matching *Wnd is set.
     WindowHandle LimeChat1Input = kNoWindow;
     WindowHandle LimeChat2Input = kNoWindow;
     WindowHandle CHOCOAInput = kNoWindow;
     WindowHandle TakIRCInput = kNoWindow;
+    // Other programs' windows found by the last refresh, the topmost first.
+    std::vector<OtherWindow> OtherWindows;
 
 private:
+    // A client's kind (kKindNone when the window is none) and input control.
+    struct Found {
+        std::uint8_t kind = kKindNone;
+        WindowHandle input = kNoWindow;
+    };
+    Found FindClient(WindowHandle window, std::string_view baseName);
+    void Keep(const Found& found, WindowHandle window);
     void Keys(std::initializer_list<std::pair<std::uint8_t, bool>> events);
+    // As TargetCaption, with the title that the last refresh read.
+    std::string CaptionOf(std::string_view name, WindowHandle window) const;
+    void Store(WindowHandle input, WindowHandle window, std::uint8_t kind);
+
+    // Titles read by the last refresh.
+    std::map<WindowHandle, std::string> titles_;
 
     Desktop& desktop_;
     DestEditView& view_;

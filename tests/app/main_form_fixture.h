@@ -73,13 +73,21 @@ class OneTakIrcDesktop : public delivery::Desktop {
 public:
     std::vector<delivery::WindowHandle> TopLevelWindows() override { return {1}; }
     std::string ExeBaseName(delivery::WindowHandle w) override { return w == 1 ? "TakIRC.exe" : ""; }
+    delivery::ProcessId ProcessOf(delivery::WindowHandle w) override { return WindowExists(w) ? 7 : 0; }
+    delivery::ProcessId OwnProcess() override { return 1; }
+    bool ShownToUser(delivery::WindowHandle) override { return false; }
     delivery::WindowHandle FirstChild(delivery::WindowHandle w) override { return w >= 1 && w <= 3 ? w + 1 : 0; }
     delivery::WindowHandle NextSibling(delivery::WindowHandle w) override { return w == 4 ? 5 : 0; }
     bool WindowExists(delivery::WindowHandle w) override { return w >= 1 && w <= 5; }
-    std::string WindowTitle(delivery::WindowHandle w) override { return w == 1 ? "#trpg" : ""; }
-    void BringToFront(delivery::WindowHandle) override {}
-    std::string ControlText(delivery::WindowHandle, std::size_t) override { return {}; }
-    void SetControlText(delivery::WindowHandle w, const std::string& text) override { typed.emplace_back(w, text); }
+    std::optional<std::string> WindowTitle(delivery::WindowHandle w) override { return w == 1 ? "#trpg" : ""; }
+    bool Answers(delivery::WindowHandle) override { return answering; }
+    void Restore(delivery::WindowHandle) override {}
+    bool BringToFront(delivery::WindowHandle) override { return true; }
+    std::optional<std::string> ControlText(delivery::WindowHandle, std::size_t) override { return std::string(); }
+    bool SetControlText(delivery::WindowHandle w, const std::string& text) override {
+        typed.emplace_back(w, text);
+        return true;
+    }
     void KeyEvent(std::uint8_t vk, bool up) override {
         if (!up) keys.push_back(vk);
     }
@@ -87,6 +95,7 @@ public:
 
     std::vector<std::pair<delivery::WindowHandle, std::string>> typed;  // WM_SETTEXT into a control
     std::vector<std::uint8_t> keys;                                     // keys pressed, in order
+    bool answering = true;                                              // false: TakIRC hangs
     bool Entered() const { return std::find(keys.begin(), keys.end(), delivery::kVkReturn) != keys.end(); }
 };
 
@@ -94,6 +103,19 @@ public:
 class EmptyDesktop : public OneTakIrcDesktop {
 public:
     std::vector<delivery::WindowHandle> TopLevelWindows() override { return {}; }
+};
+
+// A desktop with no IRC client but another program's window, 9.
+class NotepadDesktop : public OneTakIrcDesktop {
+public:
+    std::vector<delivery::WindowHandle> TopLevelWindows() override { return {9}; }
+    std::string ExeBaseName(delivery::WindowHandle w) override { return w == 9 ? "notepad.exe" : ""; }
+    delivery::ProcessId ProcessOf(delivery::WindowHandle w) override { return w == 9 ? 8 : 0; }
+    bool ShownToUser(delivery::WindowHandle w) override { return w == 9; }
+    bool WindowExists(delivery::WindowHandle w) override { return w == 9; }
+    std::optional<std::string> WindowTitle(delivery::WindowHandle w) override {
+        return w == 9 ? "無題 - メモ帳" : "";
+    }
 };
 
 // The main window ends the message loop when it is destroyed: the WM_QUIT a

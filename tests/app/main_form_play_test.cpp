@@ -171,6 +171,30 @@ TEST_F(PlayTest, SendButtonsPasteOrSayByTheirCaptions) {
     EXPECT_FALSE(desktop.Entered());
 }
 
+TEST_F(PlayTest, AClientThatDoesNotAnswerGetsTheErrorBoxAndNothingElse) {
+    AddFighter();
+    form.SelectCharactor(0);
+    ChooseTakIrc();
+    ClickMacro(2);
+    desktop.answering = false;
+    desktop.typed.clear();
+    desktop.keys.clear();
+    BoxWatcher box(L"Karvelo");
+    Click(form.Button2.Handle());  // "直接発言"
+    auto seen = box.Result();
+    ASSERT_TRUE(seen.found);
+    ASSERT_FALSE(seen.texts.empty());
+    EXPECT_EQ(seen.texts.back(), L"TakIRC が応答しません.");
+    EXPECT_NE(seen.icon, nullptr);
+    EXPECT_TRUE(desktop.typed.empty());
+    EXPECT_TRUE(desktop.keys.empty());
+    // The window carries on: the next send, once the client answers, works.
+    desktop.answering = true;
+    Click(form.Button2.Handle());
+    ASSERT_EQ(desktop.typed.size(), 1u);
+    EXPECT_TRUE(desktop.Entered());
+}
+
 // ---------------------------------------------------------------- resources and the GM list
 
 TEST_F(PlayTest, ResourceEditsWriteBackAndAMaximumMovesTheCurrentValue) {

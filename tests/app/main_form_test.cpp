@@ -526,6 +526,17 @@ TEST_F(MainFormTest, TargetMenuSetsTheCaptionFromTheChosenClient) {
     EXPECT_EQ(WindowTextOf(form.Handle()), L"Karvelo : TakIRC");
 }
 
+TEST_F(MainFormTest, TargetMenuNamesAnotherWindowByItsExecutable) {
+    NotepadDesktop desktop;
+    TDestEditForm dest(&desktop);
+    dest.Create(form.Handle());
+    form.SetDialogs(&dest, &charactorForm, &buffForm);
+    BoxWatcher ok(L"対象プロセスの選択", IDOK, std::chrono::seconds(20), L"KarveloForm");
+    Choose(form.S1);
+    EXPECT_TRUE(ok.Result().found);
+    EXPECT_EQ(WindowTextOf(form.Handle()), L"Karvelo : notepad");
+}
+
 TEST_F(MainFormTest, TargetMenuWithNoClientRunningSaysSoAndKeepsNoTarget) {
     EmptyDesktop desktop;
     TDestEditForm dest(&desktop);

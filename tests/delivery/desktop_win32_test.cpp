@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
+#include <optional>
 #include <thread>
 
 #include "delivery/desktop_win32.h"
@@ -17,6 +19,7 @@
 namespace karvelo::delivery {
 namespace {
 
+using testing::BoundedCall;
 using testing::ClipboardAnsi;
 using testing::ClipboardUnicode;
 using testing::FakeView;
@@ -126,7 +129,7 @@ TEST(Win32Desktop, TitlesAndTextsKeepTheirJapanese) {
     // Enough UTF-16 units come back for the caller's byte limit.
     std::wstring longText(3000, L'攻');
     client.SetInputText(longText);
-    std::string read = desktop.ControlText(H(client.input), 4095);
+    std::string read = desktop.ControlText(H(client.input), 4095).value_or("<no answer>");
     EXPECT_GE(read.size(), 4095u);
     EXPECT_EQ(read.substr(0, 4), "攻攻");
     client.SetInputText(L"");
@@ -190,6 +193,75 @@ TEST(Win32Desktop, ClipboardHeldElsewhereIsAnError) {
     CloseHandle(release);
     desktop.SetClipboardText("after");
     EXPECT_EQ(ClipboardUnicode(), L"after");
+}
+
+
+TEST(Win32Desktop, EveryMessageToAClientThatStopsAnsweringReturnsUnanswered) {
+    StandIn client(L"clients\\TakIRC.exe", L"#trpg");
+    ASSERT_TRUE(client.Started());
+    Win32Desktop desktop;
+    struct Call {
+        const char* name;
+        std::function<bool()> answered;
+    } calls[] = {
+        {"Answers", [&] { return desktop.Answers(H(client.top)); }},
+        {"WindowTitle", [&] { return desktop.WindowTitle(H(client.top)).has_value(); }},
+        {"ControlText", [&] { return desktop.ControlText(H(client.input), 4095).has_value(); }},
+        {"SetControlText", [&] { return desktop.SetControlText(H(client.input), "2d6"); }},
+    };
+    for (const Call& c : calls) EXPECT_TRUE(c.answered()) << c.name << " while the client works";
+
+    // Far beyond the bound, so that load never fails it; the client sleeps
+    // longer, so that a call that waits for it fails.
+    const int blockedAfterMs = static_cast<int>(kAnswerTimeoutMs) + 15000;
+    ASSERT_TRUE(client.Hang(120000));
+    for (const Call& c : calls) {
+        SCOPED_TRACE(c.name);
+        bool answered = true;
+        BoundedCall call([&] { answered = c.answered(); });
+        if (!call.Wait(blockedAfterMs)) {
+            ADD_FAILURE() << "blocked";
+            client.Stop();
+        }
+        EXPECT_FALSE(answered);
+    }
+    client.Stop();
+    // A window that has gone is no hang: nothing to read, nothing to set.
+    EXPECT_EQ(desktop.WindowTitle(H(client.top)), std::optional<std::string>(""));
+    EXPECT_EQ(desktop.ControlText(H(client.input), 4095), std::optional<std::string>(""));
+    EXPECT_FALSE(desktop.Answers(H(client.top)));
+    EXPECT_EQ(desktop.ProcessOf(H(client.top)), 0u);
+}
+
+TEST(Win32Desktop, ProcessesAndWindowsAUserSwitchesTo) {
+    StandIn client(L"clients\\CHOCOA.exe", L"x");
+    ASSERT_TRUE(client.Started());
+    Win32Desktop desktop;
+    const ProcessId clientProcess = desktop.ProcessOf(H(client.top));
+    EXPECT_NE(clientProcess, 0u);
+    EXPECT_NE(clientProcess, desktop.OwnProcess());
+    EXPECT_EQ(desktop.ProcessOf(H(client.input)), clientProcess);
+    EXPECT_EQ(desktop.OwnProcess(), GetCurrentProcessId());
+    EXPECT_TRUE(desktop.ShownToUser(H(client.top)));
+
+    struct Case {
+        const char* name;
+        DWORD style, exStyle;
+        bool shown;
+    } cases[] = {
+        {"visible", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, true},
+        {"hidden", WS_OVERLAPPEDWINDOW, 0, false},
+        {"tool window", WS_OVERLAPPEDWINDOW | WS_VISIBLE, WS_EX_TOOLWINDOW, false},
+        {"tool window with a task-bar button", WS_OVERLAPPEDWINDOW | WS_VISIBLE, WS_EX_TOOLWINDOW | WS_EX_APPWINDOW,
+         true},
+    };
+    for (const Case& c : cases) {
+        HWND w =
+            CreateWindowExW(c.exStyle, L"STATIC", L"w", c.style, 0, 0, 100, 50, nullptr, nullptr, nullptr, nullptr);
+        EXPECT_EQ(desktop.ShownToUser(H(w)), c.shown) << c.name;
+        EXPECT_EQ(desktop.ProcessOf(H(w)), GetCurrentProcessId()) << c.name;
+        DestroyWindow(w);
+    }
 }
 
 }  // namespace

@@ -1,10 +1,15 @@
 // The target dialog as the user meets it: real modal runs closed by posted
 // clicks and keys from a helper thread, with stand-in clients running.
+#include <windows.h>
+
+#include <commctrl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <thread>
+#include <vector>
 
 #include "delivery/dest_edit_form.h"
 #include "standin.h"
@@ -87,7 +92,7 @@ TEST_F(FormTest, IsCreatedHiddenWithTheControlsOfTheDialog) {
     RECT client{};
     GetClientRect(dlg, &client);
     EXPECT_EQ(client.right, 393);
-    EXPECT_EQ(client.bottom, 105);
+    EXPECT_EQ(client.bottom, 245);
 
     struct Control {
         HWND hwnd;
@@ -98,9 +103,11 @@ TEST_F(FormTest, IsCreatedHiddenWithTheControlsOfTheDialog) {
         {form.RadioButton(2), L"CHOCOA", {4, 24, 389, 41}},
         {form.RadioButton(3), L"TakIRC", {4, 40, 389, 57}},
         {form.RadioButton(4), L"LimeChat1", {4, 56, 393, 73}},
-        {form.Button1(), L"OK", {236, 80, 311, 105}},
-        {form.Button2(), L"キャンセル", {316, 80, 391, 105}},
-        {form.CheckBox1(), L"クリップボード経由で貼り付けする", {4, 84, 181, 101}},
+        {form.RadioButton(5), L"その他のウィンドウ", {4, 72, 389, 89}},
+        {form.ListView1(), L"", {20, 92, 389, 208}},
+        {form.Button1(), L"OK", {236, 220, 311, 245}},
+        {form.Button2(), L"キャンセル", {316, 220, 391, 245}},
+        {form.CheckBox1(), L"クリップボード経由で貼り付けする", {4, 224, 181, 241}},
     };
     for (const Control& c : controls) {
         SCOPED_TRACE(testing::PrintToString(std::wstring(c.caption)));
@@ -283,6 +290,293 @@ TEST_F(FormTest, IsCentredOverTheMainWindow) {
     GetWindowRect(mainWindow, &owner);
     EXPECT_NEAR((dlg.left + dlg.right) / 2, (owner.left + owner.right) / 2, 1);
     EXPECT_NEAR((dlg.top + dlg.bottom) / 2, (owner.top + owner.bottom) / 2, 1);
+}
+
+
+// ---------------------------------------------------------------- other windows
+
+std::wstring Cell(HWND list, int row, int column) {
+    wchar_t buf[512] = {};
+    LVITEMW item{};
+    item.iSubItem = column;
+    item.pszText = buf;
+    item.cchTextMax = 512;
+    SendMessageW(list, LVM_GETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+    return buf;
+}
+int Rows(HWND list) { return static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0)); }
+int SelectedRow(HWND list) {
+    return static_cast<int>(SendMessageW(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+}
+int RowWithTitle(HWND list, const std::wstring& title) {
+    for (int row = 0; row < Rows(list); ++row)
+        if (Cell(list, row, 0) == title) return row;
+    return -1;
+}
+std::wstring ColumnCaption(HWND list, int column) {
+    wchar_t buf[64] = {};
+    LVCOLUMNW c{};
+    c.mask = LVCF_TEXT;
+    c.pszText = buf;
+    c.cchTextMax = 64;
+    SendMessageW(list, LVM_GETCOLUMNW, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&c));
+    return buf;
+}
+// A click on a row of the list, as the mouse makes it.
+void ClickRow(HWND list, int row) {
+    RECT r{};
+    r.left = LVIR_LABEL;
+    SendMessageW(list, LVM_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&r));
+    LPARAM at = MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    PostMessageW(list, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    PostMessageW(list, WM_LBUTTONUP, 0, at);
+}
+
+// Wine's own notepad.exe: a program that nobody here wrote, standing in for
+// a chat window.
+class Notepad {
+public:
+    Notepad() {
+        wchar_t dir[MAX_PATH] = {};
+        GetSystemDirectoryW(dir, MAX_PATH);
+        std::wstring exe = std::wstring(dir) + L"\\notepad.exe";
+        std::wstring cmd = L"\"" + exe + L"\"";
+        STARTUPINFOW si{};
+        si.cb = sizeof(si);
+        PROCESS_INFORMATION pi{};
+        if (!CreateProcessW(exe.c_str(), cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return;
+        process_ = pi.hProcess;
+        pid_ = pi.dwProcessId;
+        CloseHandle(pi.hThread);
+        for (int waited = 0; waited < 20000 && !edit; waited += 50) {
+            EnumWindows(
+                [](HWND w, LPARAM p) -> BOOL {
+                    auto* self = reinterpret_cast<Notepad*>(p);
+                    DWORD pid = 0;
+                    GetWindowThreadProcessId(w, &pid);
+                    if (pid != self->pid_ || !IsWindowVisible(w) || GetWindow(w, GW_OWNER)) return TRUE;
+                    self->top = w;
+                    return FALSE;
+                },
+                reinterpret_cast<LPARAM>(this));
+            if (top) edit = FindWindowExW(top, nullptr, L"Edit", nullptr);
+            if (!edit) PumpFor(50);
+        }
+        PumpFor(200);  // let it finish activating
+    }
+    ~Notepad() { Stop(); }
+    Notepad(const Notepad&) = delete;
+    Notepad& operator=(const Notepad&) = delete;
+
+    bool Started() const { return edit != nullptr; }
+    void Stop() {
+        if (!process_) return;
+        TerminateProcess(process_, 0);
+        WaitForSingleObject(process_, 10000);
+        CloseHandle(process_);
+        process_ = nullptr;
+    }
+    std::wstring Title() const {
+        wchar_t buf[256] = {};
+        GetWindowTextW(top, buf, 256);
+        return buf;
+    }
+    std::wstring Text() const {
+        std::wstring buf(4096, L'\0');
+        DWORD_PTR n = 0;
+        if (!SendMessageTimeoutW(edit, WM_GETTEXT, buf.size(), reinterpret_cast<LPARAM>(buf.data()), SMTO_ABORTIFHUNG,
+                                 5000, &n))
+            return L"<no answer>";
+        buf.resize(n);
+        return buf;
+    }
+    // Waits until the edit holds text.
+    bool WaitForText(const std::wstring& text) const {
+        for (int waited = 0; waited < 5000; waited += 20) {
+            if (Text() == text) return true;
+            PumpFor(20);
+        }
+        return Text() == text;
+    }
+
+    HWND top = nullptr, edit = nullptr;
+
+private:
+    HANDLE process_ = nullptr;
+    DWORD pid_ = 0;
+};
+
+TEST_F(FormTest, NotepadPickedInTheListGetsBothSendsIntact) {
+    Notepad notepad;
+    ASSERT_TRUE(notepad.Started());
+    // A client above it in Z order: preselected, and the first row of the list.
+    StandIn chocoa(L"clients\\CHOCOA.exe", L"#trpg");
+    ASSERT_TRUE(chocoa.Started());
+    const std::wstring title = notepad.Title();
+    ASSERT_FALSE(title.empty());
+
+    HWND list = form.ListView1();
+    bool otherEnabled = false, otherChecked = true, otherCheckedAfterClick = false, checkBoxEnabled = false;
+    int row = -1, selectedAfterClick = -2;
+    std::wstring exeCell, radioCaption, headers;
+    ASSERT_TRUE(ExecuteWith([&] {
+        otherEnabled = IsWindowEnabled(form.RadioButton(5)) != FALSE;
+        otherChecked = Checked(form.RadioButton(5));
+        radioCaption = TextOf(form.RadioButton(5));
+        headers = ColumnCaption(list, 0) + L"|" + ColumnCaption(list, 1);
+        row = RowWithTitle(list, title);
+        if (row < 0) return Click(form.Button2());
+        exeCell = Cell(list, row, 1);
+        // The user clicks notepad's row and confirms. The click is posted:
+        // the dialog takes it in its own time.
+        ClickRow(list, row);
+        for (int i = 0; i < 500 && !(Checked(form.RadioButton(5)) && SelectedRow(list) == row); ++i) Sleep(20);
+        otherCheckedAfterClick = Checked(form.RadioButton(5));
+        selectedAfterClick = SelectedRow(list);
+        checkBoxEnabled = IsWindowEnabled(form.CheckBox1()) != FALSE;
+        Click(form.Button1());
+    }));
+    EXPECT_TRUE(otherEnabled);
+    EXPECT_FALSE(otherChecked) << "a running client is preselected";
+    EXPECT_EQ(radioCaption, L"その他のウィンドウ");
+    EXPECT_EQ(headers, L"タイトル|実行ファイル");
+    ASSERT_GT(row, 0) << "notepad's row, below the client's";
+    EXPECT_EQ(exeCell, L"notepad.exe");
+    EXPECT_TRUE(otherCheckedAfterClick);
+    EXPECT_EQ(selectedAfterClick, row);
+    EXPECT_FALSE(checkBoxEnabled) << "another window always gets the clipboard";
+
+    EXPECT_EQ(form.Target().DestKind, delivery::kKindOtherWindow);
+    EXPECT_EQ(form.Target().DestWnd, H(notepad.top));
+    EXPECT_EQ(form.DestName(), "notepad");
+
+    // "貼りつけ" pastes at the caret; "直接発言" pastes and presses Enter.
+    const std::wstring line = L"2d6+3 攻撃[フェイト1]";
+    form.SendText("2d6+3 攻撃[フェイト1]", false);
+    EXPECT_TRUE(notepad.WaitForText(line)) << testing::PrintToString(notepad.Text());
+    form.SendText("2d6+3 攻撃[フェイト1]", true);
+    EXPECT_TRUE(notepad.WaitForText(line + line + L"\r\n")) << testing::PrintToString(notepad.Text());
+    EXPECT_TRUE(chocoa.LinesStarting(L"text ").empty()) << "the client got nothing";
+
+    // While it exists it stays preselected, with its row, over the client.
+    bool checkedAgain = false;
+    int selectedAgain = -1;
+    EXPECT_FALSE(ExecuteWith([&] {
+        checkedAgain = Checked(form.RadioButton(5));
+        selectedAgain = SelectedRow(list);
+        Click(form.Button2());
+    }));
+    EXPECT_TRUE(checkedAgain);
+    EXPECT_EQ(selectedAgain, RowWithTitle(list, title));
+
+    // Once it has gone, it gets nothing and the clients' rule holds again.
+    notepad.Stop();
+    form.SendText("2d6", true);
+    EXPECT_TRUE(chocoa.LinesStarting(L"text ").empty());
+    bool clientChecked = false;
+    EXPECT_FALSE(ExecuteWith([&] {
+        clientChecked = Checked(form.RadioButton(2));
+        Click(form.Button2());
+    }));
+    EXPECT_TRUE(clientChecked);
+    EXPECT_EQ(form.DestName(), "notepad") << "Cancel keeps the target";
+}
+
+TEST_F(FormTest, AnAmpersandInATitleShowsAsItself) {
+    StandIn takirc(L"clients\\TakIRC.exe", L"Tom & Jerry");
+    ASSERT_TRUE(takirc.Started());
+    std::wstring radio, cell;
+    ExecuteWith([&] {
+        radio = TextOf(form.RadioButton(3));
+        int row = RowWithTitle(form.ListView1(), L"Tom & Jerry");
+        cell = row >= 0 ? Cell(form.ListView1(), row, 0) : L"<no row>";
+        Click(form.Button2());
+    });
+    // A button draws "&&" as one "&" and underlines the letter after a lone
+    // one; a list shows its texts as they are.
+    EXPECT_EQ(radio, L"TakIRC:Tom && Jerry");
+    EXPECT_EQ(cell, L"Tom & Jerry");
+}
+
+// The control that has the keyboard focus in the dialog.
+HWND FocusIn(HWND dialog) {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof(info);
+    GetGUIThreadInfo(GetWindowThreadProcessId(dialog, nullptr), &info);
+    return info.hwndFocus;
+}
+
+bool IsRadioButton(HWND h) {
+    wchar_t cls[16] = {};
+    GetClassNameW(h, cls, 16);
+    return _wcsicmp(cls, L"Button") == 0 && (GetWindowLongW(h, GWL_STYLE) & BS_TYPEMASK) == BS_AUTORADIOBUTTON;
+}
+
+// A key pressed and released on the keyboard (the system's input queue).
+// Returns the focus once it has moved and, on a radio button, once that
+// button is checked (the dialog checks it as the focus gets there); or
+// after a while when nothing moves.
+HWND Press(HWND dialog, UINT vk) {
+    HWND before = FocusIn(dialog);
+    keybd_event(static_cast<BYTE>(vk), 0, 0, 0);
+    keybd_event(static_cast<BYTE>(vk), 0, KEYEVENTF_KEYUP, 0);
+    auto settled = [&] {
+        HWND now = FocusIn(dialog);
+        return now != before && (!IsRadioButton(now) || Checked(now));
+    };
+    for (int i = 0; i < 500 && !settled(); ++i) Sleep(20);
+    return FocusIn(dialog);
+}
+
+TEST_F(FormTest, TabAndArrowKeysReachTheEnabledChoicesWhenTheFirstIsDisabled) {
+    StandIn chocoa(L"clients\\CHOCOA.exe", L"three");
+    StandIn takirc(L"clients\\TakIRC.exe", L"four");
+    ASSERT_TRUE(chocoa.Started() && takirc.Started());
+    HWND dlg = nullptr;
+    std::vector<HWND> tabbed;
+    struct Arrow {
+        UINT vk;
+        int expected;  // radio button focused and checked afterwards
+    } arrows[] = {{VK_DOWN, 3}, {VK_DOWN, 5}, {VK_DOWN, 2}, {VK_UP, 5}, {VK_UP, 3}};
+    std::vector<std::pair<HWND, int>> arrived;  // focus, checked radio
+    bool foreground = false;
+    ExecuteWith([&] {
+        dlg = form.Handle();
+        SetForegroundWindow(dlg);
+        for (int i = 0; i < 250 && GetForegroundWindow() != dlg; ++i) Sleep(20);
+        foreground = GetForegroundWindow() == dlg;
+        if (!foreground) return Click(form.Button2());
+        // A whole round of Tab, from wherever the focus starts.
+        for (int i = 0; i < 6; ++i) tabbed.push_back(Press(dlg, VK_TAB));
+        // Then from the group's choice, the arrows.
+        for (int i = 0; i < 6 && FocusIn(dlg) != form.RadioButton(2); ++i) Press(dlg, VK_TAB);
+        for (const Arrow& a : arrows) {
+            HWND focus = Press(dlg, a.vk);
+            int checked = 0;
+            for (int r = 1; r <= 5; ++r)
+                if (Checked(form.RadioButton(r))) checked = r;
+            arrived.emplace_back(focus, checked);
+        }
+        Press(dlg, VK_ESCAPE);
+        if (IsWindowVisible(dlg)) Click(form.Button2());
+    });
+    ASSERT_TRUE(foreground);
+    ASSERT_FALSE(IsWindowEnabled(form.RadioButton(1)));
+    ASSERT_FALSE(IsWindowEnabled(form.RadioButton(4)));
+    // Tab stops at the group's checked choice (CHOCOA, preselected), and at
+    // the list and the buttons; never at a disabled choice.
+    auto visited = [&](HWND h) { return std::find(tabbed.begin(), tabbed.end(), h) != tabbed.end(); };
+    EXPECT_TRUE(visited(form.RadioButton(2)));
+    for (HWND h : {form.ListView1(), form.Button1(), form.Button2(), form.CheckBox1()}) EXPECT_TRUE(visited(h));
+    for (int r : {1, 3, 4, 5}) EXPECT_FALSE(visited(form.RadioButton(r))) << r;
+    // The arrows move among the enabled choices, checking each.
+    ASSERT_EQ(arrived.size(), std::size(arrows));
+    for (std::size_t i = 0; i < arrived.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(arrived[i].first, form.RadioButton(arrows[i].expected));
+        EXPECT_EQ(arrived[i].second, arrows[i].expected);
+    }
+    EXPECT_EQ(form.DestName(), "プロセス設定なし") << "Esc chose nothing";
 }
 
 }  // namespace

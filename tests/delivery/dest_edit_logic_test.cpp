@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -487,6 +488,316 @@ TEST_F(Send, ModeIsReadAtEachCall) {
     view.clipboardMode = true;
     logic.SendText("b", false);
     EXPECT_EQ(desktop.Effects(), Join({{Front(), Set("a"), Front(), "clipboard b"}, kPasteKeys}));
+}
+
+
+// --- other windows -------------------------------------------------------------
+
+constexpr ProcessId kNotepad = 40, kBrowser = 41, kTakIRCProcess = 42;
+
+struct OtherCase {
+    const char* name;
+    std::string exe, title;
+    ProcessId process;
+    bool visible, hung;
+    bool listed;
+};
+
+TEST_F(Fixture, OtherWindowsAreTheVisibleTitledWindowsOfOtherProgramsThatAnswer) {
+    const OtherCase cases[] = {
+        {"notepad", "notepad.exe", "無題 - メモ帳", kNotepad, true, false, true},
+        {"own window", "karvelo.exe", "Karvelo : プロセス設定なし", desktop.ownProcess, true, false, false},
+        {"hidden", "browser.exe", "hidden", kBrowser, false, false, false},
+        {"untitled", "browser.exe", "", kBrowser, true, false, false},
+        {"executable unreadable", "", "elevated", kBrowser, true, false, false},
+        {"does not answer", "browser.exe", "hung", kBrowser, true, true, false},
+        {"an IRC client too", "TakIRC.exe", "#trpg", kTakIRCProcess, true, false, true},
+        {"capital extension", "BROWSER.EXE", "a & b", kBrowser, true, false, true},
+        {"no extension", "chat", "chat", kBrowser, true, false, true},
+    };
+    std::vector<WindowHandle> expected;
+    for (const OtherCase& c : cases) {
+        Node tree = c.exe == "TakIRC.exe" ? TakIRCTree() : Node{};
+        auto w = desktop.AddTopLevel(c.exe, c.title, tree, c.process, c.visible);
+        desktop.SetHung(w["top"], c.hung);
+        if (c.listed) expected.push_back(w["top"]);
+    }
+    logic.RefreshTargets();
+    std::vector<WindowHandle> listed;
+    for (const OtherWindow& o : logic.OtherWindows) listed.push_back(o.window);
+    EXPECT_EQ(listed, expected) << "in Z order, the topmost first";
+    ASSERT_EQ(view.otherWindows.size(), 4u);
+    struct Row {
+        ProcessId process;
+        std::string exe, base, title;
+    } rows[] = {{kNotepad, "notepad.exe", "notepad", "無題 - メモ帳"},
+                {kTakIRCProcess, "TakIRC.exe", "TakIRC", "#trpg"},
+                {kBrowser, "BROWSER.EXE", "BROWSER", "a & b"},
+                {kBrowser, "chat", "chat", "chat"}};
+    for (std::size_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(view.otherWindows[i].process, rows[i].process);
+        EXPECT_EQ(view.otherWindows[i].exeName, rows[i].exe);
+        EXPECT_EQ(view.otherWindows[i].baseName, rows[i].base);
+        EXPECT_EQ(view.otherWindows[i].title, rows[i].title);
+    }
+    EXPECT_TRUE(view.radio[4].enabled);
+    EXPECT_EQ(view.radio[4].caption, "その他のウィンドウ");
+    // The client is offered among the four as well.
+    EXPECT_NE(logic.TakIRCWnd, kNoWindow);
+
+    desktop.topLevel.clear();
+    logic.RefreshTargets();
+    EXPECT_TRUE(view.otherWindows.empty());
+    EXPECT_FALSE(view.radio[4].enabled);
+}
+
+TEST_F(Fixture, ALongTitleIsCutInTheListAsInTheCaptions) {
+    desktop.AddTopLevel("browser.exe", std::string(254, 'a') + "攻撃", {}, kBrowser, true);
+    logic.RefreshTargets();
+    ASSERT_EQ(logic.OtherWindows.size(), 1u);
+    EXPECT_EQ(logic.OtherWindows[0].title, std::string(254, 'a'));
+}
+
+TEST_F(Fixture, AClientThatDoesNotAnswerIsLeftOutAndTheOthersAreFound) {
+    auto upper = desktop.AddTopLevel("TakIRC.exe", "upper", TakIRCTree(), kTakIRCProcess);
+    auto lower = desktop.AddTopLevel("TakIRC.exe", "lower", TakIRCTree(), kTakIRCProcess + 1);
+    auto lime = desktop.AddTopLevel("LimeChat2.exe", "two", LimeChat2LongTree(), kTakIRCProcess + 2);
+    desktop.SetHung(lower["top"], true);
+    desktop.SetHung(lime["top"], true);
+    logic.RefreshTargets();
+    EXPECT_EQ(logic.TakIRCWnd, upper["top"]);
+    EXPECT_EQ(view.radio[2].caption, "TakIRC:upper");
+    EXPECT_EQ(logic.LimeChat2Wnd, kNoWindow);
+    EXPECT_FALSE(view.radio[0].enabled);
+    EXPECT_EQ(view.radio[0].caption, "LimeChat2");
+    // Each title is asked for once.
+    EXPECT_EQ(std::count(desktop.log.begin(), desktop.log.end(), "title " + std::to_string(upper["top"])), 1);
+}
+
+struct OtherTarget : Fixture {
+    WindowHandle notepad = kNoWindow, browser = kNoWindow;
+    void SetUp() override {
+        notepad = desktop.AddTopLevel("notepad.exe", "無題 - メモ帳", {}, kNotepad, true)["top"];
+        browser = desktop.AddTopLevel("browser.exe", "卓 - browser", {}, kBrowser, true)["top"];
+    }
+    // Picks the list's row of the window through the dialog.
+    void Choose(WindowHandle window) {
+        view.user = [window](FakeView& v) {
+            v.CheckRadio(kOtherWindowRadio);
+            for (std::size_t i = 0; i < v.otherWindows.size(); ++i)
+                if (v.otherWindows[i].window == window) v.SelectOtherWindow(static_cast<int>(i));
+        };
+        ASSERT_TRUE(logic.Execute());
+        view.user = nullptr;
+        desktop.log.clear();
+    }
+};
+
+TEST_F(OtherTarget, WithoutAClientTheTopmostWindowIsPreselectedAndOkStoresIt) {
+    int checked = 0, row = -2;
+    view.user = [&](FakeView& v) {
+        checked = v.Checked();
+        row = v.SelectedOtherWindow();
+    };
+    EXPECT_TRUE(logic.Execute());
+    EXPECT_EQ(checked, kOtherWindowRadio);
+    EXPECT_EQ(row, 0);
+    EXPECT_TRUE(view.messages.empty()) << "the dialog opens";
+    EXPECT_EQ(logic.DestKind, kKindOtherWindow);
+    EXPECT_EQ(logic.DestWnd, notepad);
+    EXPECT_EQ(logic.DestInput, kNoWindow);
+    EXPECT_EQ(logic.DestProcess, kNotepad);
+    EXPECT_EQ(logic.DestName(), "notepad");
+    EXPECT_EQ(KindName(kKindOtherWindow), "プロセス設定なし") << "the kind alone names nothing";
+}
+
+TEST_F(OtherTarget, StaysPreselectedWhileItExistsThenTheClientsRulesHold) {
+    Running clients = StartAll(desktop);
+    Choose(browser);
+    ASSERT_EQ(logic.DestName(), "browser");
+
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+        int checked, row;
+    } steps[] = {
+        {"still there", [] {}, kOtherWindowRadio, 1},
+        {"moved to the top", [&] { std::swap(desktop.topLevel[0], desktop.topLevel[1]); }, kOtherWindowRadio, 0},
+        {"handle now another program's", [&] { desktop.ReuseHandle(browser, kNotepad + 100); }, 1, -1},
+        {"gone", [&] { desktop.windows[browser].alive = false; }, 1, -1},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change();
+        int checked = 0, row = -2;
+        view.okPressed = false;
+        view.user = [&](FakeView& v) {
+            checked = v.Checked();
+            row = v.SelectedOtherWindow();
+        };
+        EXPECT_FALSE(logic.Execute());
+        EXPECT_EQ(checked, step.checked);
+        EXPECT_EQ(row, step.row);
+        // Cancel keeps the target.
+        EXPECT_EQ(logic.DestWnd, browser);
+        EXPECT_EQ(logic.DestKind, kKindOtherWindow);
+        EXPECT_EQ(logic.DestName(), "browser");
+    }
+    (void)clients;
+}
+
+TEST_F(OtherTarget, OkWithNoRowPickedStoresNothing) {
+    view.user = [](FakeView& v) { v.SelectOtherWindow(-1); };
+    EXPECT_FALSE(logic.Execute());
+    EXPECT_EQ(logic.DestKind, kKindNone);
+    EXPECT_EQ(logic.DestWnd, kNoWindow);
+}
+
+TEST_F(OtherTarget, AClientChosenAfterwardsForgetsTheExecutable) {
+    Choose(notepad);
+    auto t = desktop.AddTopLevel("TakIRC.exe", "four", TakIRCTree(), kTakIRCProcess);
+    view.user = [](FakeView& v) { v.CheckRadio(3); };
+    ASSERT_TRUE(logic.Execute());
+    EXPECT_EQ(logic.DestKind, kKindTakIRC);
+    EXPECT_EQ(logic.DestWnd, t["top"]);
+    EXPECT_EQ(logic.DestInput, t["input"]);
+    EXPECT_EQ(logic.DestProcess, kTakIRCProcess);
+    EXPECT_EQ(logic.DestName(), "TakIRC");
+}
+
+const std::vector<std::string> kCtrlV = {"key Control down", "key V down", "key V up", "key Control up"};
+
+TEST_F(OtherTarget, TextGoesThroughTheClipboardAndCtrlVAtTheCaret) {
+    Choose(notepad);
+    for (bool checkBox : {false, true}) {
+        for (bool enter : {false, true}) {
+            SCOPED_TRACE(std::to_string(checkBox) + std::to_string(enter));
+            view.clipboardMode = checkBox;
+            desktop.log.clear();
+            logic.SendText("2d6+3 攻撃[フェイト1]", enter);
+            EXPECT_EQ(desktop.Effects(),
+                      Join({{"restore " + std::to_string(notepad), "front " + std::to_string(notepad),
+                             "clipboard 2d6+3 攻撃[フェイト1]"},
+                            kCtrlV,
+                            enter ? kEnter : std::vector<std::string>{}}));
+        }
+    }
+}
+
+TEST_F(OtherTarget, AWindowThatDoesNotComeToTheFrontGetsNothingAndIsNamed) {
+    Choose(notepad);
+    desktop.clipboard = "before";
+    desktop.windows[notepad].comesToFront = false;
+    try {
+        logic.SendText("2d6", true);
+        FAIL() << "no error";
+    } catch (const NotAnsweringError& e) {
+        EXPECT_STREQ(e.what(), "notepad が応答しません");
+    }
+    EXPECT_EQ(desktop.Effects(),
+              (std::vector<std::string>{"restore " + std::to_string(notepad), "front " + std::to_string(notepad)}));
+    EXPECT_EQ(desktop.clipboard, "before");
+}
+
+// --- targets that do not answer or have gone -------------------------------------
+
+struct Unanswered : Fixture {
+    Running clients;
+    WindowHandle notepad = kNoWindow;
+    void SetUp() override {
+        clients = StartAll(desktop);
+        notepad = desktop.AddTopLevel("notepad.exe", "メモ", {}, kNotepad, true)["top"];
+        for (WindowHandle top : {clients.lime1, clients.lime2, clients.chocoa, clients.takirc})
+            desktop.windows[top].process = kTakIRCProcess;
+        for (WindowHandle input : {clients.lime1In, clients.lime2In, clients.chocoaIn, clients.takircIn})
+            desktop.windows[input].process = kTakIRCProcess;
+    }
+    void Choose(int radio) {
+        view.user = [radio](FakeView& v) {
+            v.CheckRadio(radio);
+            if (radio == kOtherWindowRadio) v.SelectOtherWindow(static_cast<int>(v.otherWindows.size()) - 1);
+        };
+        ASSERT_TRUE(logic.Execute());
+        desktop.log.clear();
+    }
+};
+
+const struct {
+    int radio;
+    const char* name;
+} kEveryTarget[] = {{1, "LimeChat2"}, {2, "CHOCOA"}, {3, "TakIRC"}, {4, "LimeChat1"}, {kOtherWindowRadio, "notepad"}};
+
+TEST_F(Unanswered, ATargetThatDoesNotAnswerIsNamedAndNothingIsTyped) {
+    for (const auto& target : kEveryTarget) {
+        for (bool clip : {false, true}) {
+            SCOPED_TRACE(std::string(target.name) + (clip ? " clipboard" : " message"));
+            Choose(target.radio);
+            view.clipboardMode = clip;
+            desktop.clipboard = "before";
+            desktop.SetHung(logic.DestWnd, true);
+            try {
+                logic.SendText("2d6", true);
+                ADD_FAILURE() << "no error";
+            } catch (const NotAnsweringError& e) {
+                EXPECT_EQ(std::string(e.what()), std::string(target.name) + " が応答しません");
+            }
+            EXPECT_TRUE(desktop.Effects().empty());
+            EXPECT_EQ(desktop.clipboard, "before");
+            desktop.SetHung(logic.DestWnd, false);
+            // It answers again: the next send goes through.
+            logic.SendText("2d6", true);
+            EXPECT_EQ(desktop.Effects().back(), "key Return up");
+        }
+    }
+}
+
+TEST_F(Unanswered, AnInputBoxThatStopsAnsweringStopsTheSendBeforeEnter) {
+    struct Case {
+        int radio;
+        WindowHandle Running::*input;
+        const char* name;
+        std::vector<std::string> keys;  // typed before the box failed
+    } cases[] = {{1, &Running::lime2In, "LimeChat2", {}},
+                 {3, &Running::takircIn, "TakIRC", {}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Choose(c.radio);
+        desktop.SetHung(clients.*c.input, true);
+        EXPECT_THROW(logic.SendText("2d6", true), NotAnsweringError);
+        EXPECT_EQ(desktop.Effects(), Join({{"front " + std::to_string(logic.DestWnd)}, c.keys}));
+        desktop.SetHung(clients.*c.input, false);
+    }
+}
+
+TEST_F(Unanswered, AHandleReusedByAnotherProgramCountsAsGone) {
+    for (const auto& target : kEveryTarget) {
+        SCOPED_TRACE(target.name);
+        // A fresh desktop each time: the reuse changes the windows for good.
+        FakeDesktop d;
+        FakeView v;
+        DestEditLogic l(d, v);
+        auto t = d.AddTopLevel("TakIRC.exe", "four", TakIRCTree(), kTakIRCProcess);
+        auto c = d.AddTopLevel("CHOCOA.exe", "three", CHOCOATree(), kTakIRCProcess);
+        auto a = d.AddTopLevel("LimeChat.exe", "one", LimeChat1Tree(), kTakIRCProcess);
+        auto b = d.AddTopLevel("LimeChat2.exe", "two", LimeChat2LongTree(), kTakIRCProcess);
+        d.AddTopLevel("notepad.exe", "メモ", {}, kNotepad, true);
+        (void)t, (void)c, (void)a, (void)b;
+        int radio = target.radio;
+        v.user = [radio](FakeView& view) {
+            view.CheckRadio(radio);
+            if (radio == kOtherWindowRadio) view.SelectOtherWindow(static_cast<int>(view.otherWindows.size()) - 1);
+        };
+        ASSERT_TRUE(l.Execute());
+        ASSERT_EQ(l.DestName(), target.name);
+        d.ReuseHandle(l.DestWnd, kNotepad + 7);
+        d.log.clear();
+        for (bool clip : {false, true}) {
+            v.clipboardMode = clip;
+            l.SendText("2d6", true);
+            EXPECT_TRUE(d.Effects().empty());
+        }
+    }
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 #pragma once
 // An in-memory desktop for the delivery logic: window trees with owners'
-// executable names, titles and texts, and a log of every call the logic makes.
+// executable names, processes, titles and texts, windows that stop
+// answering, and a log of every call the logic makes.
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,37 +28,60 @@ public:
         std::vector<WindowHandle> children;
         std::string exe, title, text;
         bool alive = true;
+        ProcessId process = 0;
+        bool visible = false;  // shown to the user
+        bool hung = false;     // answers no message
+        bool comesToFront = true;
     };
 
     // Adds a top-level window below all others (EnumWindows reports it last)
-    // with its tree; returns the handles by label ("" labels are not kept).
+    // with its tree, all owned by `process`; returns the handles by label
+    // ("" labels are not kept).
     std::map<std::string, WindowHandle> AddTopLevel(const std::string& exe, const std::string& title,
-                                                    const Node& tree = {}) {
+                                                    const Node& tree = {}, ProcessId process = 0,
+                                                    bool visible = false) {
         std::map<std::string, WindowHandle> labels;
         WindowHandle top = NewWindow(kNoWindow, exe, title);
+        windows[top].process = process;
+        windows[top].visible = visible;
         topLevel.push_back(top);
         labels["top"] = top;
         for (const Node& child : tree.children) AddNode(top, child, exe, labels);
         return labels;
     }
 
-    // Log of every call, one line each: "top", "exe 3", "child 3", "next 4",
-    // "exists 3", "title 3", "front 3", "gettext 7 4095", "settext 7 <text>",
+    // Log of every call, one line each: "top", "exe 3", "pid 3", "shown 3",
+    // "child 3", "next 4", "exists 3", "title 3", "answers 3", "restore 3",
+    // "front 3", "gettext 7 4095", "settext 7 <text>" (only when it took),
     // "key 24 down", "clipboard <text>".
     std::vector<std::string> log;
-    // Only the calls that change something outside: front, settext, key, clipboard.
+    // Only the calls that change something outside: restore, front, settext,
+    // key, clipboard.
     std::vector<std::string> Effects() const {
         std::vector<std::string> out;
         for (const std::string& line : log)
-            for (const char* prefix : {"front ", "settext ", "key ", "clipboard "})
+            for (const char* prefix : {"restore ", "front ", "settext ", "key ", "clipboard "})
                 if (line.rfind(prefix, 0) == 0) out.push_back(line);
         return out;
+    }
+
+    // The window and everything in it stop answering (or answer again).
+    void SetHung(WindowHandle w, bool hung) {
+        windows[w].hung = hung;
+        for (WindowHandle child : windows[w].children) SetHung(child, hung);
+    }
+    // The window is destroyed, and a new one of another process gets its handle.
+    void ReuseHandle(WindowHandle w, ProcessId newProcess) {
+        Window& window = windows[w];
+        window.children.clear();
+        window.process = newProcess;
     }
 
     std::map<WindowHandle, Window> windows;
     std::vector<WindowHandle> topLevel;  // EnumWindows order
     std::string clipboard;
     bool clipboardLocked = false;
+    ProcessId ownProcess = 1;
 
     std::vector<WindowHandle> TopLevelWindows() override {
         log.push_back("top");
@@ -66,6 +91,17 @@ public:
         log.push_back("exe " + std::to_string(w));
         auto it = windows.find(w);
         return it != windows.end() && it->second.alive ? it->second.exe : std::string();
+    }
+    ProcessId ProcessOf(WindowHandle w) override {
+        log.push_back("pid " + std::to_string(w));
+        auto it = windows.find(w);
+        return it != windows.end() && it->second.alive ? it->second.process : 0;
+    }
+    ProcessId OwnProcess() override { return ownProcess; }
+    bool ShownToUser(WindowHandle w) override {
+        log.push_back("shown " + std::to_string(w));
+        auto it = windows.find(w);
+        return it != windows.end() && it->second.alive && it->second.visible;
     }
     WindowHandle FirstChild(WindowHandle w) override {
         log.push_back("child " + std::to_string(w));
@@ -88,22 +124,36 @@ public:
         auto it = windows.find(w);
         return it != windows.end() && it->second.alive;
     }
-    std::string WindowTitle(WindowHandle w) override {
+    std::optional<std::string> WindowTitle(WindowHandle w) override {
         log.push_back("title " + std::to_string(w));
         auto it = windows.find(w);
+        if (it != windows.end() && it->second.alive && it->second.hung) return std::nullopt;
         return it != windows.end() && it->second.alive ? it->second.title : std::string();
     }
-    void BringToFront(WindowHandle w) override { log.push_back("front " + std::to_string(w)); }
-    std::string ControlText(WindowHandle w, std::size_t maxBytes) override {
+    bool Answers(WindowHandle w) override {
+        log.push_back("answers " + std::to_string(w));
+        auto it = windows.find(w);
+        return it != windows.end() && it->second.alive && !it->second.hung;
+    }
+    void Restore(WindowHandle w) override { log.push_back("restore " + std::to_string(w)); }
+    bool BringToFront(WindowHandle w) override {
+        log.push_back("front " + std::to_string(w));
+        auto it = windows.find(w);
+        return it != windows.end() && it->second.alive && it->second.comesToFront;
+    }
+    std::optional<std::string> ControlText(WindowHandle w, std::size_t maxBytes) override {
         log.push_back("gettext " + std::to_string(w) + " " + std::to_string(maxBytes));
         auto it = windows.find(w);
+        if (it != windows.end() && it->second.alive && it->second.hung) return std::nullopt;
         // The whole text: the logic must cut it itself.
         return it != windows.end() && it->second.alive ? it->second.text : std::string();
     }
-    void SetControlText(WindowHandle w, const std::string& text) override {
-        log.push_back("settext " + std::to_string(w) + " " + text);
+    bool SetControlText(WindowHandle w, const std::string& text) override {
         auto it = windows.find(w);
+        if (it != windows.end() && it->second.alive && it->second.hung) return false;
+        log.push_back("settext " + std::to_string(w) + " " + text);
         if (it != windows.end() && it->second.alive) it->second.text = text;
+        return true;
     }
     void KeyEvent(std::uint8_t vk, bool up) override {
         static const std::map<int, std::string> names{{kVkReturn, "Return"}, {kVkShift, "Shift"},
@@ -122,7 +172,12 @@ private:
     WindowHandle NewWindow(WindowHandle parent, const std::string& exe, const std::string& title) {
         WindowHandle h = next_;
         next_ += 4;  // real handles are never small consecutive numbers either
-        windows[h] = Window{parent, {}, exe, title, {}, true};
+        Window window;
+        window.parent = parent;
+        window.exe = exe;
+        window.title = title;
+        if (parent != kNoWindow) window.process = windows[parent].process;
+        windows[h] = window;
         return h;
     }
     void AddNode(WindowHandle parent, const Node& node, const std::string& exe,
@@ -136,7 +191,8 @@ private:
 };
 
 // The dialog's controls as plain state. ShowModal runs `user` (what the user
-// does while the dialog is open) and returns `okPressed`.
+// does while the dialog is open) and returns `okPressed`. radio[4] is the
+// other windows' choice.
 class FakeView : public DestEditView {
 public:
     struct Radio {
@@ -144,7 +200,9 @@ public:
         bool checked = false;
         std::string caption;
     };
-    Radio radio[4];
+    Radio radio[5];
+    std::vector<OtherWindow> otherWindows;
+    int selectedOther = -1;
     bool clipboardMode = false;
     bool okPressed = true;
     int modalRuns = 0;
@@ -157,9 +215,15 @@ public:
     }
     bool RadioEnabled(int index) const override { return radio[index - 1].enabled; }
     void CheckRadio(int index) override {
-        for (int i = 0; i < 4; ++i) radio[i].checked = (i == index - 1);
+        for (int i = 0; i < 5; ++i) radio[i].checked = (i == index - 1);
     }
     bool RadioChecked(int index) const override { return radio[index - 1].checked; }
+    void SetOtherWindows(const std::vector<OtherWindow>& windows) override {
+        otherWindows = windows;
+        selectedOther = -1;
+    }
+    int SelectedOtherWindow() const override { return selectedOther; }
+    void SelectOtherWindow(int row) override { selectedOther = row; }
     bool ClipboardMode() const override { return clipboardMode; }
     void SetClipboardMode(bool checked) override { clipboardMode = checked; }
     bool ShowModal() override {
@@ -169,7 +233,7 @@ public:
     }
     void ShowMessage(const std::string& text) override { messages.push_back(text); }
     int Checked() const {
-        for (int i = 0; i < 4; ++i)
+        for (int i = 0; i < 5; ++i)
             if (radio[i].checked) return i + 1;
         return 0;
     }

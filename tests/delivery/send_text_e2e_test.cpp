@@ -4,6 +4,8 @@
 // under both.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "delivery/desktop_win32.h"
 #include "delivery/dest_edit_logic.h"
 #include "fake_desktop.h"
@@ -12,11 +14,14 @@
 namespace karvelo::delivery {
 namespace {
 
+using testing::BoundedCall;
 using testing::ClipboardUnicode;
 using testing::Escaped;
 using testing::FakeView;
 using testing::PumpFor;
 using testing::StandIn;
+
+WindowHandle H(HWND h) { return reinterpret_cast<WindowHandle>(h); }
 
 const std::string kCommand = "2d6+3 攻撃[祝福]";
 const std::wstring kCommandW = L"2d6+3 攻撃[祝福]";
@@ -205,6 +210,115 @@ TEST_F(SendE2E, AClientThatHasExitedGetsNothingAndNoStrayKeys) {
         EXPECT_EQ(ClipboardUnicode(), L"before");
         // The target stays chosen until the next Execute.
         EXPECT_EQ(logic.DestKind, kKindTakIRC);
+    }
+}
+
+
+// Far beyond the bound: a call that honours it has returned long before, even
+// on a loaded machine; a call that blocks has not (the client sleeps longer).
+constexpr int kBlockedAfterMs = static_cast<int>(kAnswerTimeoutMs) + 15000;
+constexpr int kHangMs = 120000;
+
+TEST_F(SendE2E, AClientThatStopsAnsweringNeverBlocksKarvelo) {
+    Bystander bystander;
+    StandIn healthy(L"clients\\CHOCOA.exe", L"#healthy");
+    ASSERT_TRUE(healthy.Started());
+    std::size_t healthySent = 0;
+    for (bool clipboard : {false, true}) {
+        SCOPED_TRACE(clipboard);
+        StandIn client(L"clients\\LimeChat2.exe", L"#trpg");
+        ASSERT_TRUE(client.Started());
+        Choose(1, clipboard);
+        ASSERT_EQ(logic.DestWnd, H(client.top));
+        desktop.SetClipboardText("before");
+        ASSERT_TRUE(client.Hang(kHangMs));
+        bystander.TakeFocus();
+
+        std::string error;
+        {
+            BoundedCall send([&] {
+                try {
+                    logic.SendText(kCommand, true);
+                    error = "<no error>";
+                } catch (const std::exception& e) {
+                    error = e.what();
+                }
+            });
+            if (!send.Wait(kBlockedAfterMs)) {
+                ADD_FAILURE() << "the send is blocked by the client";
+                client.Stop();  // lets the blocked call return
+            }
+        }
+        EXPECT_EQ(error, "LimeChat2 が応答しません");
+        PumpFor(200);
+        EXPECT_EQ(bystander.Text(), L"") << "nothing typed anywhere";
+        EXPECT_EQ(ClipboardUnicode(), L"before");
+
+        // Discovery leaves the client out and offers the others.
+        FakeView fresh;
+        DestEditLogic again(desktop, fresh);
+        {
+            BoundedCall refresh([&] { again.RefreshTargets(); });
+            if (!refresh.Wait(kBlockedAfterMs)) {
+                ADD_FAILURE() << "discovery is blocked by the client";
+                client.Stop();
+            }
+        }
+        EXPECT_FALSE(fresh.radio[0].enabled);
+        EXPECT_TRUE(fresh.radio[1].enabled);
+        for (const OtherWindow& w : fresh.otherWindows) EXPECT_NE(w.window, H(client.top));
+
+        // The next send, to a client that answers, works.
+        Choose(2, clipboard);
+        logic.SendText(kCommand, true);
+        EXPECT_TRUE(healthy.WaitForCount(L"sent ", ++healthySent));
+        EXPECT_EQ(healthy.LinesStarting(L"sent ").back(), L"sent " + kCommandW);
+        client.Stop();
+        EXPECT_FALSE(client.Has(L"text input " + kCommandW));
+    }
+}
+
+// A stored handle that a new window of another program has taken over: the
+// check of the owning process keeps the text from it. Windows and Wine give a
+// freed handle's slot to the next window made, and accept a handle without
+// its generation (its low word) for whatever window holds the slot; the test
+// keeps the chosen target in that form so that the next window made takes it
+// over, as a reused handle would.
+TEST_F(SendE2E, AHandleNowOwnedByAnotherProgramGetsNothing) {
+    Bystander bystander;
+    for (bool clipboard : {false, true}) {
+        SCOPED_TRACE(clipboard);
+        StandIn client(L"clients\\TakIRC.exe", L"#trpg");
+        ASSERT_TRUE(client.Started());
+        Choose(3, clipboard);
+        const WindowHandle slot = logic.DestWnd & 0xFFFF;
+        ASSERT_EQ(reinterpret_cast<WindowHandle>(GetAncestor(reinterpret_cast<HWND>(slot), GA_ROOT)), logic.DestWnd);
+        logic.DestWnd = slot;
+        client.Stop();
+        // The next windows made take over the freed slots; a few tries find one
+        // that has taken this one.
+        std::vector<std::unique_ptr<StandIn>> successors;
+        HWND heir = nullptr;
+        for (int i = 0; i < 5 && !heir; ++i) {
+            successors.push_back(std::make_unique<StandIn>(L"clients\\TakIRC.exe", L"#heir"));
+            ASSERT_TRUE(successors.back()->Started());
+            if (IsWindow(reinterpret_cast<HWND>(slot))) heir = reinterpret_cast<HWND>(slot);
+        }
+        if (!heir) GTEST_SKIP() << "no new window took the freed handle over";
+        DWORD owner = 0;
+        GetWindowThreadProcessId(heir, &owner);
+        ASSERT_NE(owner, logic.DestProcess);
+        desktop.SetClipboardText("before");
+        bystander.TakeFocus();
+        logic.SendText(kCommand, true);
+        PumpFor(300);
+        EXPECT_EQ(bystander.Text(), L"");
+        EXPECT_EQ(ClipboardUnicode(), L"before");
+        for (const auto& s : successors) {
+            EXPECT_TRUE(s->LinesStarting(L"sent ").empty());
+            EXPECT_FALSE(s->Has(L"text input " + kCommandW));
+            EXPECT_TRUE(s->LinesStarting(L"text anchor").empty());
+        }
     }
 }
 

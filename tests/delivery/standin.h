@@ -3,7 +3,9 @@
 // reads what it reports: its handles, the texts of its edits, the lines sent.
 #include <windows.h>
 
+#include <atomic>
 #include <chrono>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -73,6 +75,36 @@ inline std::string ClipboardAnsi() {
     CloseClipboard();
     return out;
 }
+
+// A call that might block, run on a thread of its own so that a test can
+// tell whether it returns. The owner must make a blocked call return (end
+// what it waits for) before this object goes, which joins the thread.
+class BoundedCall {
+public:
+    explicit BoundedCall(std::function<void()> fn)
+        : thread_([this, fn = std::move(fn)] {
+              fn();
+              done_ = true;
+          }) {}
+    ~BoundedCall() { thread_.join(); }
+    BoundedCall(const BoundedCall&) = delete;
+    BoundedCall& operator=(const BoundedCall&) = delete;
+
+    // Waits at most ms for the call to return, pumping this thread's
+    // messages meanwhile; false when it has not returned.
+    bool Wait(int ms) {
+        auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        while (!done_) {
+            if (std::chrono::steady_clock::now() >= end) return false;
+            PumpFor(10);
+        }
+        return true;
+    }
+
+private:
+    std::atomic<bool> done_{false};
+    std::thread thread_;
+};
 
 class StandIn {
 public:
@@ -174,6 +206,13 @@ public:
         for (const std::wstring& l : Lines())
             if (l.rfind(prefix, 0) == 0) out.push_back(l);
         return out;
+    }
+
+    // The client stops processing messages for ms milliseconds (it sleeps in
+    // its message loop); returns once it has.
+    bool Hang(int ms) const {
+        PostMessageW(top, WM_APP + 1, static_cast<WPARAM>(ms), 0);
+        return WaitFor(L"hung", 10000);
     }
 
     std::wstring InputText() const {
