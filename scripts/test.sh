@@ -7,7 +7,13 @@ source "$(dirname "$0")/common.sh"
 cd "$KARVELO_ROOT"
 jobs=$(nproc)
 start=$SECONDS
-phase() { echo "== $1 (at $((SECONDS - start)) s)"; }
+# Each phase is printed with the time since the start and the processor
+# time used so far (user and system, of every process the script started).
+phase() {
+  local cpu
+  cpu=$(times | awk 'NR == 2 { for (i = 1; i <= 2; i++) { split($i, t, /[ms]/); s += t[1] * 60 + t[2] } } END { printf "%.0f", s }')
+  echo "== $1 (at $((SECONDS - start)) s, $cpu s of processor time)"
+}
 
 phase "native build and tests"
 cmake -S . -B build/native -DCMAKE_BUILD_TYPE=Release >/dev/null
