@@ -33,7 +33,6 @@ int CompareCaptions(const std::string& a, const std::string& b) { return text::C
 }  // namespace
 
 TCharactorForm::TCharactorForm() : PopupMenu2(ui::Menu::Kind::Popup), logic_(files_, *this) {
-    logic_.SetRootFolder(charaform::ExecutableFolderSjis());
     Pages.valForm = [this] { return ValForm(); };
 }
 
@@ -172,10 +171,10 @@ bool TCharactorForm::EditEntryCaption(int row) { return ListView2.EditLabel(row)
 // ---------------------------------------------------------------- pages, buttons, modal run
 
 void TCharactorForm::LoadPages(const std::string& fileName, const std::string& blankName) {
-    Pages.LoadPages(fileName, blankName);
+    Pages.LoadPages(files_.PathOf(fileName), blankName);
 }
 
-void TCharactorForm::SavePages(const std::string& fileName) { Pages.SavePages(fileName); }
+void TCharactorForm::SavePages(const std::string& fileName) { Pages.SavePages(files_.PathOf(fileName)); }
 
 void TCharactorForm::PagesToData(TTRPGCharactorData& data) { Pages.PagesToData(data); }
 

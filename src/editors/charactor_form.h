@@ -60,7 +60,8 @@ public:
     void SetSystem(std::string folder) { logic_.System = std::move(folder); }
     // The folder holding the Settings folder, ending in "\"; the
     // executable's folder unless set.
-    void SetRootFolder(std::string folder) { logic_.SetRootFolder(std::move(folder)); }
+    void SetRootFolder(std::wstring folder) { files_.SetRoot(std::move(folder)); }
+    // The Settings folder (with System), relative to that folder.
     std::string SettingsFolder() const { return logic_.SettingsFolder(); }
     // The entry whose character the pages show; empty when none is open.
     const std::string& CurrentName() const { return logic_.CurrentName(); }

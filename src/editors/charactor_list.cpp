@@ -5,7 +5,7 @@
 namespace karvelo::charaform {
 
 std::string CharactorListLogic::SettingsFolder() const {
-    std::string folder = root_ + "Settings\\";
+    std::string folder = "Settings\\";
     if (!System.empty()) folder += System + "\\";
     return folder;
 }

@@ -3,7 +3,10 @@
 // which character the pages show and under which name they are saved, add,
 // rename, delete, revert, and what Execute hands back. The dialog's window
 // (TCharactorForm, Windows only) supplies the CharactorListView; the files
-// are reached only through CharactorFileSystem. Paths are Shift-JIS.
+// are reached only through CharactorFileSystem. Paths are Shift-JIS and
+// relative to the folder that holds the Settings folder (the executable's):
+// the file system knows that folder, whose name Shift-JIS may not be able
+// to hold.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -85,10 +88,7 @@ public:
     // The entry to pre-select at the next opening; set when the dialog closes.
     std::string OpenName;
 
-    // The folder that holds the Settings folder, ending in "\" (the
-    // executable's folder).
-    void SetRootFolder(std::string folder) { root_ = std::move(folder); }
-    // Root + "Settings\", then System + "\" when System is set.
+    // "Settings\", then System + "\" when System is set.
     std::string SettingsFolder() const;
     // SettingsFolder + name + ".txt".
     std::string FileOf(const std::string& name) const;
@@ -133,7 +133,6 @@ public:
 private:
     CharactorFileSystem& files_;
     CharactorListView& view_;
-    std::string root_;
     std::string current_;
     std::unique_ptr<TTRPGCharactorData> data_;
 };

@@ -2,6 +2,7 @@
 
 #include "editors/charactor_files_win32.h"
 #include "editors/val_form.h"
+#include "text/file_io.h"
 #include "ui/callback_guard.h"
 
 namespace karvelo {
@@ -184,10 +185,10 @@ TTRPGVariable& TCharactorPages::Scratch() {
     return editor ? editor->Data() : ownScratch_;
 }
 
-void TCharactorPages::LoadPages(const std::string& fileName, const std::string& blankName) {
+void TCharactorPages::LoadPages(const std::wstring& fileName, const std::string& blankName) {
     TTRPGCharactorData c;
-    if (FileExistsSjis(fileName)) {
-        c.LoadFromFile(fileName);
+    if (FileExists(fileName)) {
+        c.LoadFromText(ReadWholeFile(fileName));
     } else {
         std::array<std::string, ParamCount> shown;
         for (int i = 0; i < ParamCount; ++i) shown[static_cast<size_t>(i)] = NameEdit(i).Text();
@@ -211,10 +212,10 @@ void TCharactorPages::SetRowValues(int i, const TTRPGCharactorData& c) {
     MaxEdit(i).SetValue(c.ParamMax(i));
 }
 
-void TCharactorPages::SavePages(const std::string& fileName) {
+void TCharactorPages::SavePages(const std::wstring& fileName) {
     TTRPGCharactorData c;
     PagesToData(c);
-    c.SaveToFile(fileName);
+    WriteWholeFile(fileName, c.SaveToText());
 }
 
 void TCharactorPages::PagesToData(TTRPGCharactorData& data) {

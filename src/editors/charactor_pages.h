@@ -40,9 +40,9 @@ public:
     // character named blankName that keeps the display names shown now.
     // A file that cannot be read throws karvelo::FileError and leaves the
     // pages as they were.
-    void LoadPages(const std::string& fileName, const std::string& blankName);
+    void LoadPages(const std::wstring& fileName, const std::string& blankName);
     // Writes the pages to the file as a whole character file.
-    void SavePages(const std::string& fileName);
+    void SavePages(const std::wstring& fileName);
     // Copies the pages into the record (the values of hidden boxes as well).
     void PagesToData(TTRPGCharactorData& data);
 

@@ -19,6 +19,9 @@ public:
     // path: a folder (searched with "*.*") or a file mask such as
     // "C:\k\Settings\*.txt"; Shift-JIS. The first match is searched at once.
     TFileFind(const std::string& path, std::uint32_t attributeMask);
+    // The same with a file mask already in UTF-16, whose folder Shift-JIS
+    // may not be able to name; Folder() is empty then.
+    TFileFind(const std::wstring& mask, std::uint32_t attributeMask);
     ~TFileFind();
     TFileFind(const TFileFind&) = delete;
     TFileFind& operator=(const TFileFind&) = delete;

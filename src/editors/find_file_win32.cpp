@@ -13,6 +13,12 @@ TFileFind::TFileFind(const std::string& path, std::uint32_t attributeMask) : FMa
     Settle(FHandle != INVALID_HANDLE_VALUE, data);
 }
 
+TFileFind::TFileFind(const std::wstring& mask, std::uint32_t attributeMask) : FMask(attributeMask) {
+    WIN32_FIND_DATAW data{};
+    FHandle = FindFirstFileW(mask.c_str(), &data);
+    Settle(FHandle != INVALID_HANDLE_VALUE, data);
+}
+
 TFileFind::~TFileFind() {
     if (FHandle != INVALID_HANDLE_VALUE) FindClose(FHandle);
 }

@@ -20,4 +20,12 @@ std::string ReadWholeFile(const std::string& path);
 // and keeps its bytes and its mark.
 void WriteWholeFile(const std::string& path, std::string_view data);
 
+#ifdef _WIN32
+// The same with a path already in UTF-16: a folder's name may hold
+// characters that Shift-JIS cannot ("Zoë", "테스트"). The messages name the
+// file in Shift-JIS as well as it goes.
+std::string ReadWholeFile(const std::wstring& path);
+void WriteWholeFile(const std::wstring& path, std::string_view data);
+#endif
+
 }  // namespace karvelo

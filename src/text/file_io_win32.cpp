@@ -52,8 +52,10 @@ std::string SystemMessage(DWORD err) {
 
 }  // namespace
 
-std::string ReadWholeFile(const std::string& path) {
-    const std::wstring wide = text::SjisToWide(path);
+std::string ReadWholeFile(const std::string& path) { return ReadWholeFile(text::SjisToWide(path)); }
+
+std::string ReadWholeFile(const std::wstring& wide) {
+    const std::string path = text::WideToSjis(wide);  // for the messages
     Handle file(CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                             FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.valid()) Fail("を開けません", path, GetLastError());
@@ -70,8 +72,10 @@ std::string ReadWholeFile(const std::string& path) {
     return data;
 }
 
-void WriteWholeFile(const std::string& path, std::string_view data) {
-    const std::wstring target = text::SjisToWide(path);
+void WriteWholeFile(const std::string& path, std::string_view data) { WriteWholeFile(text::SjisToWide(path), data); }
+
+void WriteWholeFile(const std::wstring& target, std::string_view data) {
+    const std::string path = text::WideToSjis(target);  // for the messages
     if (target.empty()) Fail("を作成できません", path, ERROR_INVALID_NAME);
     // A read-only file is refused before anything is written. Windows
     // refuses the final move onto it, but Wine performs that move (and the

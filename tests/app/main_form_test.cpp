@@ -381,7 +381,7 @@ protected:
         settings = root + L"Settings\\";
         ASSERT_TRUE(CreateDirectoryW(root.c_str(), nullptr));
         ASSERT_TRUE(CreateDirectoryW(settings.c_str(), nullptr));
-        charactorForm.SetRootFolder(text::WideToSjis(root));
+        charactorForm.SetRootFolder(root);
         // Alice and Bob show the same resources, so that nothing but the
         // replacement itself can rename the GM list's row.
         Put(L"alice.txt", "アリス\r\n[Params]\r\nHP=20/30\r\nMP=5\r\nFP=\r\nFMP=\r\n[Values]\r\n命中 = 2\r\n"

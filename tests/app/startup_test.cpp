@@ -147,6 +147,20 @@ TEST(Startup, FirstStartCreatesSettingsBesideTheExecutable) {
     EXPECT_TRUE(IsFile(folder + L"Settings\\アリス.txt"));
 }
 
+TEST(Startup, InAFolderThatCodePage932CannotNameSettingsIsCreatedThere) {
+    // "Zoë" and "테스트": no Shift-JIS form; the folder must stay in UTF-16.
+    FreshFolder fresh(L"Zo\u00eb-\ud14c\uc2a4\ud2b8");
+    const std::wstring folder = fresh.Path();
+    if (!IsDirectory(folder)) GTEST_SKIP() << "the file system here cannot store such a name";
+    ASSERT_TRUE(CopyFileW(BuiltExecutable().c_str(), (folder + L"karvelo.exe").c_str(), FALSE));
+    bool settingsWhileRunning = false;
+    StartResult run = StartAndClose(folder, [&] { settingsWhileRunning = IsDirectory(folder + L"Settings"); });
+    ASSERT_TRUE(run.started);
+    EXPECT_TRUE(run.windowShown);
+    EXPECT_TRUE(settingsWhileRunning);
+    EXPECT_EQ(run.exitCode, 0u);
+}
+
 TEST(Startup, AFolderThatCannotBeMadeIsNoObstacle) {
     // A file named Settings is in the way: the folder cannot be created, and
     // the program starts all the same, leaving the file as it was.

@@ -1,8 +1,9 @@
 // The character settings dialog as the user meets it: real modal runs on
 // this thread, while a helper thread plays the user, reads what the dialog
 // shows and closes it with posted clicks. The character files live in a
-// Settings folder of the test's own (with a Japanese name, so that every
-// path goes through the wide API).
+// Settings folder of the test's own, in a folder named in Japanese, Latin and
+// Korean letters: code page 932 cannot hold the latter two, so every path
+// must stay in UTF-16 on its way to the file system.
 #include <windows.h>
 
 #include <commctrl.h>
@@ -178,14 +179,17 @@ struct CharactorFormTest : ::testing::Test {
     static void TearDownTestSuite() { DestroyWindow(owner); }
 
     // Wine stores file names in the Unix locale's encoding: under LANG=C it
-    // cannot store Japanese ones (Windows can, whatever its code page). The
-    // tests then name Alice's file in ASCII; her character stays Japanese.
+    // cannot store names beyond ASCII (Windows can, whatever its code page).
+    // The tests then name Alice's file and the folder in ASCII; her
+    // character stays Japanese.
+    static constexpr const wchar_t* kBeyond932 = L"Zo\u00eb-\ud14c\uc2a4\ud2b8-";  // "Zoë-테스트-"
     static bool JapaneseFileNames() {
         static const bool can = [] {
             wchar_t temp[MAX_PATH] = {};
             GetTempPathW(MAX_PATH, temp);
             CreateDirectoryW(temp, nullptr);  // a fresh Wine prefix may not have made it yet
-            std::wstring probe = std::wstring(temp) + L"karvelo-確認-" + std::to_wstring(GetCurrentProcessId());
+            std::wstring probe =
+                std::wstring(temp) + L"karvelo-確認-" + kBeyond932 + std::to_wstring(GetCurrentProcessId());
             bool made = CreateDirectoryW(probe.c_str(), nullptr) != 0;
             RemoveDirectoryW(probe.c_str());
             return made;
@@ -219,12 +223,13 @@ struct CharactorFormTest : ::testing::Test {
         wchar_t temp[MAX_PATH] = {};
         GetTempPathW(MAX_PATH, temp);
         static int counter = 0;
-        root = std::wstring(temp) + ByNames<std::wstring>(L"karvelo-キャラ表-", L"karvelo-chara-") +
+        root = std::wstring(temp) +
+               ByNames<std::wstring>(std::wstring(L"karvelo-キャラ表-") + kBeyond932, L"karvelo-chara-") +
                std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(++counter) + L"\\";
         settings = root + L"Settings\\";
         ASSERT_TRUE(CreateDirectoryW(root.c_str(), nullptr)) << GetLastError() << " " << WideToSjis(root);
         ASSERT_TRUE(CreateDirectoryW(settings.c_str(), nullptr)) << GetLastError();
-        form.SetRootFolder(WideToSjis(root));
+        form.SetRootFolder(root);
         Put(aliceFile, kAlice);
         Put(L"bob.txt", kBob);
         Put(L"Carol.txt", kCarol);
@@ -835,6 +840,22 @@ TEST_F(CharactorFormTest, AFileThatCannotBeReadIsReportedAndNeverOverwritten) {
     TTRPGCharactorData bob;
     bob.LoadFromText(File(L"bob.txt"));
     EXPECT_EQ(bob.HP_Now(), 9) << "saved when Carol was chosen";
+}
+
+TEST_F(CharactorFormTest, TheFolderOfTheTestsIsOneCodePage932CannotName) {
+    if (!JapaneseFileNames()) GTEST_SKIP() << "the file system here stores ASCII names only";
+    // So every test here lists, reads, writes, renames and deletes there.
+    EXPECT_NE(SjisToWide(WideToSjis(root)), root);
+    std::vector<std::string> rows;
+    std::string alicesName;
+    Execute(false, [&] {
+        rows = Rows();
+        Select(alice);
+        ui.Run([&] { alicesName = form.Pages.Edit1.Text(); });
+        Close(form.Button2.Handle());
+    });
+    EXPECT_EQ(rows, threeRows);
+    EXPECT_EQ(alicesName, "アリス");
 }
 
 TEST_F(CharactorFormTest, NamesThatCodePage932CannotHoldAreNotListed) {

@@ -23,8 +23,8 @@ namespace {
 
 using Names = std::vector<std::string>;
 
-const std::string kRoot = "C:\\k\\";
-const std::string kFolder = kRoot + "Settings\\";
+// Paths are relative to the folder holding Settings.
+const std::string kFolder = "Settings\\";
 
 // A folder in memory; enumeration in creation order, as a file system may
 // give it.
@@ -229,7 +229,6 @@ struct CharactorListTest : ::testing::Test {
 
     void SetUp() override {
         view.logic = &logic;
-        logic.SetRootFolder(kRoot);
         files.Put("アリス.txt", "アリス", 10);
         files.Put("bob.txt", "Bob", 20);
         files.Put("Carol.txt", "Carol", 30);

@@ -86,6 +86,31 @@ TEST_F(FileIoTest, JapaneseFileName) {
 #endif
 }
 
+#ifdef _WIN32
+TEST_F(FileIoTest, WidePathsReachAFolderThatShiftJisCannotName) {
+    // "Zoë-테스트": code page 932 has neither letter.
+    const std::wstring folder = (dir_ / L"Zo\u00eb-\ud14c\uc2a4\ud2b8").wstring();
+    if (!CreateDirectoryW(folder.c_str(), nullptr))
+        GTEST_SKIP() << "the file system here cannot store such a name";
+    const std::wstring file = folder + L"\\アリス.txt";
+    const std::string data = "アリス\r\n[Params]\r\n";
+    WriteWholeFile(file, data);
+    EXPECT_EQ(ReadWholeFile(file), data);
+    WriteWholeFile(file, "short");
+    EXPECT_EQ(ReadWholeFile(file), "short");
+    // Through Shift-JIS the folder's name is lost ("Zo?-???"): no such file.
+    EXPECT_THROW(ReadWholeFile(text::WideToSjis(file)), FileError);
+    try {
+        ReadWholeFile(folder + L"\\missing.txt");
+        ADD_FAILURE() << "no error";
+    } catch (const FileError& e) {
+        EXPECT_NE(std::string(e.what()).find("missing.txt"), std::string::npos) << e.what();
+    }
+    DeleteFileW(file.c_str());
+    RemoveDirectoryW(folder.c_str());
+}
+#endif
+
 TEST_F(FileIoTest, ReadingAMissingFileNamesIt) {
     try {
         ReadWholeFile(Path("missing.txt"));
