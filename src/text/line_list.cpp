@@ -1,6 +1,7 @@
 #include "text/line_list.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "text/compare.h"
 #include "text/error.h"
@@ -50,6 +51,41 @@ std::size_t LineList::Add(std::string_view line) {
     const std::size_t at = Find(line, found);
     if (!found) lines_.emplace(lines_.begin() + static_cast<std::ptrdiff_t>(at), line);
     return at;
+}
+
+void LineList::AddAll(std::vector<std::string> lines) {
+    if (lines.empty()) return;
+    if (!sorted_) {
+        if (lines_.empty()) {
+            lines_ = std::move(lines);
+        } else {
+            lines_.insert(lines_.end(), std::make_move_iterator(lines.begin()), std::make_move_iterator(lines.end()));
+        }
+        return;
+    }
+    const auto less = [](const std::string& a, const std::string& b) { return CompareTextIgnoreCase(a, b) < 0; };
+    // Of the new lines that are equal to one another the first one added is
+    // the one Add keeps: a stable sort puts it first among them.
+    std::stable_sort(lines.begin(), lines.end(), less);
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (kept > 0 && CompareTextIgnoreCase(lines[kept - 1], lines[i]) == 0) continue;
+        bool found = false;
+        Find(lines[i], found);
+        if (found) continue;  // equal to a line already in the list
+        if (kept != i) lines[kept] = std::move(lines[i]);
+        ++kept;
+    }
+    if (kept == 0) return;
+    lines.resize(kept);
+    // None of the new lines equals one already there, so each has exactly
+    // one place, the one Add would have found for it.
+    std::vector<std::string> merged;
+    merged.reserve(lines_.size() + kept);
+    std::merge(std::make_move_iterator(lines_.begin()), std::make_move_iterator(lines_.end()),
+               std::make_move_iterator(lines.begin()), std::make_move_iterator(lines.end()), std::back_inserter(merged),
+               less);
+    lines_ = std::move(merged);
 }
 
 void LineList::Insert(std::size_t index, std::string_view line) {
@@ -105,7 +141,7 @@ void LineList::Assign(const std::vector<std::string>& lines) {
         return;
     }
     lines_.clear();
-    for (const std::string& line : lines) Add(line);
+    AddAll(lines);
 }
 
 std::string LineList::Text() const {

@@ -35,6 +35,11 @@ public:
     // when the insertion is ignored.
     std::size_t Add(std::string_view line);
 
+    // Adds the lines as Add would add each of them in turn, leaving the same
+    // list; in sorted mode the new lines are sorted once and merged in,
+    // rather than moving the lines after each insertion point every time.
+    void AddAll(std::vector<std::string> lines);
+
     // Inserts at index (0..Count). Not allowed in sorted mode: throws
     // karvelo::Error and leaves the list unchanged.
     void Insert(std::size_t index, std::string_view line);
@@ -60,8 +65,8 @@ public:
     // their relative order.
     void Sort();
 
-    // Copies the lines of another list into this one, through Add in sorted
-    // mode (so in order, without duplicates). Copying a list onto itself
+    // Copies the lines of another list into this one, through AddAll in
+    // sorted mode (so in order, without duplicates). Copying a list onto itself
     // changes nothing.
     void Assign(const LineList& other);
     void Assign(const std::vector<std::string>& lines);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -109,6 +111,50 @@ TEST(LineListTest, SetAndDelete) {
     sorted.Delete(1);
     sorted.Delete(7);  // outside: nothing
     EXPECT_EQ(sorted.Lines(), (Lines{"b", "d"}));
+}
+
+TEST(LineListTest, AddAllLeavesTheListThatAddingEachInTurnLeaves) {
+    // Few short lines over a few letters in both cases, so that equal lines
+    // (among the new ones, and between new and old) are the rule; old lines
+    // in sorted mode may hold duplicates from before it was switched on.
+    const std::vector<std::string> pieces = {"a", "A", "b", "B", "", " ", "ボ", "マ", "\x83"};
+    std::mt19937 rng(31);
+    auto line = [&] {
+        std::string s;
+        for (std::size_t n = rng() % 3; n > 0; --n) s += pieces[rng() % pieces.size()];
+        return s;
+    };
+    for (int round = 0; round < 3000; ++round) {
+        const bool sorted = round % 4 != 0;
+        Lines old, added;
+        for (std::size_t n = rng() % 6; n > 0; --n) old.push_back(line());
+        for (std::size_t n = rng() % 12; n > 0; --n) added.push_back(line());
+        LineList one, all;
+        one.Assign(old);
+        all.Assign(old);
+        one.SetSorted(sorted);
+        all.SetSorted(sorted);
+        for (const std::string& s : added) one.Add(s);
+        all.AddAll(added);
+        ASSERT_EQ(all.Lines(), one.Lines()) << "round " << round;
+    }
+}
+
+TEST(LineListTest, AddAllInDescendingOrder) {
+    LineList list(true);
+    list.Add("m");
+    Lines added;
+    for (int i = 9999; i >= 0; --i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "k%d", 100000 + i);
+        added.push_back(name);
+    }
+    added.push_back("M");
+    list.AddAll(added);
+    ASSERT_EQ(list.Count(), 10001u);
+    EXPECT_EQ(list[0], "k100000");
+    EXPECT_EQ(list[9999], "k109999");
+    EXPECT_EQ(list[10000], "m");
 }
 
 }  // namespace
