@@ -2,14 +2,16 @@
 // Whole-file reading and writing, the program's only file access. Paths are
 // Shift-JIS; on Windows they are converted to UTF-16 and opened with the W
 // API, so that a path in Japanese works whatever the system code page.
+#include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace karvelo {
 
 // The file's bytes. Throws karvelo::FileError naming the file when it cannot
-// be opened or read.
-std::string ReadWholeFile(const std::string& path);
+// be opened or read, and karvelo::FileTooLargeError when it holds more than
+// maxBytes (found before reading, or while reading should it grow).
+std::string ReadWholeFile(const std::string& path, std::size_t maxBytes = static_cast<std::size_t>(-1));
 
 // Creates or replaces the file with `data` without ever leaving a partly
 // written file behind: the bytes go to a new temporary file in the same
@@ -24,7 +26,7 @@ void WriteWholeFile(const std::string& path, std::string_view data);
 // The same with a path already in UTF-16: a folder's name may hold
 // characters that Shift-JIS cannot ("Zoë", "테스트"). The messages name the
 // file in Shift-JIS as well as it goes.
-std::string ReadWholeFile(const std::wstring& path);
+std::string ReadWholeFile(const std::wstring& path, std::size_t maxBytes = static_cast<std::size_t>(-1));
 void WriteWholeFile(const std::wstring& path, std::string_view data);
 #endif
 

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 
 #include "text/error.h"
@@ -43,11 +44,14 @@ std::string FolderOf(const std::string& path) {
 
 }  // namespace
 
-std::string ReadWholeFile(const std::string& path) {
+std::string ReadWholeFile(const std::string& path, std::size_t maxBytes) {
     Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (fd.get() < 0) Fail("を開けません", path, errno);
     struct stat st {};
-    if (::fstat(fd.get(), &st) == 0 && S_ISDIR(st.st_mode)) Fail("を開けません", path, EISDIR);
+    if (::fstat(fd.get(), &st) == 0) {
+        if (S_ISDIR(st.st_mode)) Fail("を開けません", path, EISDIR);
+        if (st.st_size > 0 && static_cast<std::uint64_t>(st.st_size) > maxBytes) throw FileTooLargeError(path, maxBytes);
+    }
     std::string data;
     char buf[65536];
     for (;;) {
@@ -57,6 +61,7 @@ std::string ReadWholeFile(const std::string& path) {
             Fail("を読み込めません", path, errno);
         }
         if (n == 0) break;
+        if (static_cast<std::size_t>(n) > maxBytes - data.size()) throw FileTooLargeError(path, maxBytes);
         data.append(buf, static_cast<std::size_t>(n));
     }
     return data;

@@ -52,21 +52,27 @@ std::string SystemMessage(DWORD err) {
 
 }  // namespace
 
-std::string ReadWholeFile(const std::string& path) { return ReadWholeFile(text::SjisToWide(path)); }
+std::string ReadWholeFile(const std::string& path, std::size_t maxBytes) {
+    return ReadWholeFile(text::SjisToWide(path), maxBytes);
+}
 
-std::string ReadWholeFile(const std::wstring& wide) {
+std::string ReadWholeFile(const std::wstring& wide, std::size_t maxBytes) {
     const std::string path = text::WideToSjis(wide);  // for the messages
     Handle file(CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                             FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.valid()) Fail("を開けません", path, GetLastError());
     std::string data;
     LARGE_INTEGER size{};
-    if (GetFileSizeEx(file.get(), &size) && size.QuadPart > 0) data.reserve(static_cast<size_t>(size.QuadPart));
+    if (GetFileSizeEx(file.get(), &size) && size.QuadPart > 0) {
+        if (static_cast<unsigned long long>(size.QuadPart) > maxBytes) throw FileTooLargeError(path, maxBytes);
+        data.reserve(static_cast<size_t>(size.QuadPart));
+    }
     char buf[65536];
     for (;;) {
         DWORD got = 0;
         if (!ReadFile(file.get(), buf, sizeof buf, &got, nullptr)) Fail("を読み込めません", path, GetLastError());
         if (got == 0) break;
+        if (got > maxBytes - data.size()) throw FileTooLargeError(path, maxBytes);
         data.append(buf, got);
     }
     return data;

@@ -120,6 +120,35 @@ TEST_F(FileIoTest, ReadingAMissingFileNamesIt) {
     }
 }
 
+TEST_F(FileIoTest, AFileOverTheSizeGivenIsRefusedNamingIt) {
+    // 200000 bytes: several reads, so that the limit holds across them.
+    const std::string data(200000, 'x');
+    WritePlain("big.txt", data);
+    EXPECT_EQ(ReadWholeFile(Path("big.txt"), 200000), data);
+    EXPECT_EQ(ReadWholeFile(Path("big.txt")), data);
+    for (const std::size_t limit : {std::size_t{199999}, std::size_t{65536}, std::size_t{0}}) {
+        try {
+            ReadWholeFile(Path("big.txt"), limit);
+            FAIL() << "no error at " << limit;
+        } catch (const FileTooLargeError& e) {
+            const std::string text = e.what();
+            EXPECT_NE(text.find("big.txt"), std::string::npos) << text;
+            EXPECT_NE(text.find(std::to_string(limit) + " バイト"), std::string::npos) << text;
+        }
+    }
+    WritePlain("empty.txt", "");
+    EXPECT_EQ(ReadWholeFile(Path("empty.txt"), 0), "");
+}
+
+TEST_F(FileIoTest, ASizeInWholeMegabytesIsSaidSo) {
+    try {
+        throw FileTooLargeError("C:\\a.txt", 2 * 1024 * 1024);
+    } catch (const FileError& e) {
+        EXPECT_STREQ(e.what(),
+                     "ファイル \"C:\\a.txt\" を読み込めません (ファイルが大きすぎます。読み込めるのは 2 MB までです)");
+    }
+}
+
 TEST_F(FileIoTest, WritingIntoAMissingFolderFails) {
     EXPECT_THROW(WriteWholeFile(Path("no/such/folder.txt"), "x"), FileError);
     EXPECT_TRUE(Entries().empty());
