@@ -105,33 +105,73 @@ void TTRPGCharactorData::AssignTo(TSongData* target) const {
     }
 }
 
-void TTRPGCharactorData::LoadFromFile(const std::string& fileName) { LoadFromText(ReadWholeFile(fileName)); }
+void TTRPGCharactorData::LoadFromFile(const std::string& fileName) {
+    LoadFromText(ReadWholeFile(fileName, kMaxCharactorFileBytes));
+}
 
 void TTRPGCharactorData::LoadFromText(std::string_view bytes) {
-    const std::vector<std::string> lines = text::SplitLines(bytes);
-    if (lines.empty()) {
+    // The lines are read where they stand in the text, one at a time (the
+    // line rules of text::SplitLines); only the sections' lines are copied,
+    // each once, into lists of their final size.
+    const std::size_t nul = bytes.find('\0');
+    const std::string_view text = nul == std::string_view::npos ? bytes : bytes.substr(0, nul);
+    struct Line {
+        std::string_view text;
+        std::size_t next;  // where the line after it starts
+    };
+    auto lineAt = [&text](std::size_t pos) {
+        const std::size_t end = text.find_first_of("\r\n", pos);
+        if (end == std::string_view::npos) return Line{text.substr(pos), text.size()};
+        std::size_t next = end + 1;
+        if (text[end] == '\r' && next < text.size() && text[next] == '\n') ++next;
+        return Line{text.substr(pos, end - pos), next};
+    };
+
+    if (text.empty()) {
         SetName("");
         return;
     }
-    SetName(lines[0]);
-    const std::size_t n = lines.size();
+    const Line first = lineAt(0);
+    SetName(first.text);
 
     // A text section: the lines up to the next header, without the blank
-    // lines at its end.
-    auto readSection = [&](std::size_t cur, text::LineList& list) {
+    // lines at its end. Returns where the header (or the end) is.
+    auto readSection = [&](std::size_t pos, text::LineList& list) {
+        std::size_t end = pos, count = 0, kept = 0;
+        while (end < text.size()) {
+            const Line line = lineAt(end);
+            if (IsHeader(line.text)) break;
+            ++count;
+            if (!IsBlankLine(line.text)) kept = count;
+            end = line.next;
+        }
+        // A sorted list orders the lines as they come in; its blank lines at
+        // the end are those after the sorting.
+        const std::size_t take = list.Sorted() ? count : kept;
+        std::vector<std::string> lines;
+        lines.reserve(take);
+        for (std::size_t i = 0, at = pos; i < take; ++i) {
+            const Line line = lineAt(at);
+            lines.emplace_back(line.text);
+            at = line.next;
+        }
         list.Clear();
-        for (++cur; cur < n && !IsHeader(lines[cur]); ++cur) list.Add(lines[cur]);
-        while (list.Count() > 0 && IsBlankLine(list[list.Count() - 1])) list.Delete(list.Count() - 1);
-        return cur;
+        if (list.Sorted()) {
+            list.AddAll(std::move(lines));
+            while (list.Count() > 0 && IsBlankLine(list[list.Count() - 1])) list.Delete(list.Count() - 1);
+        } else {
+            list.AssignRaw(std::move(lines));
+        }
+        return end;
     };
 
     // Up to four parameter lines; "[Params]" itself does not end them.
-    auto readParams = [&](std::size_t cur) {
-        ++cur;
-        for (int i = 0; i < ParamCount; ++i, ++cur) {
-            if (cur >= n || lines[cur] == kValuesHeader || lines[cur] == kMessagesHeader) break;
-            const std::string& line = lines[cur];
-            std::string name = line, valueText = line;
+    auto readParams = [&](std::size_t pos) {
+        for (int i = 0; i < ParamCount && pos < text.size(); ++i) {
+            const Line current = lineAt(pos);
+            const std::string_view line = current.text;
+            if (line == kValuesHeader || line == kMessagesHeader) break;
+            std::string_view name = line, valueText = line;
             if (const std::size_t eq = text::FindLast("=", line)) {
                 name = line.substr(0, eq - 1);
                 valueText = line.substr(eq);
@@ -150,21 +190,22 @@ void TTRPGCharactorData::LoadFromText(std::string_view bytes) {
                 SetParamNow(i, 0);
                 SetParamMax(i, 0);
             }
+            pos = current.next;
         }
-        return cur;
+        return pos;
     };
 
-    std::size_t cur = 1;
-    while (cur < n) {
-        const std::string& line = lines[cur];
-        if (line == kMessagesHeader) {
-            cur = readSection(cur, message_);
-        } else if (line == kParamsHeader) {
-            cur = readParams(cur);
-        } else if (line == kValuesHeader) {
-            cur = readSection(cur, values_);
-        } else if (IsBlankLine(line)) {
-            ++cur;
+    std::size_t pos = first.next;
+    while (pos < text.size()) {
+        const Line line = lineAt(pos);
+        if (line.text == kMessagesHeader) {
+            pos = readSection(line.next, message_);
+        } else if (line.text == kParamsHeader) {
+            pos = readParams(line.next);
+        } else if (line.text == kValuesHeader) {
+            pos = readSection(line.next, values_);
+        } else if (IsBlankLine(line.text)) {
+            pos = line.next;
         } else {
             break;  // anything else ends the reading, later sections included
         }

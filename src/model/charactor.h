@@ -4,6 +4,7 @@
 // message lines (TTRPGCharactorData) with the character file's reader and
 // writer.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -107,6 +108,13 @@ private:
     std::array<std::int32_t, ParamCount> paramMax_{};
 };
 
+// The largest character file that is read. A real character takes a few KB
+// and a very large one 1 MB; twice that is accepted. At this size the most
+// awkward content still loads and decodes in a fraction of a second and
+// well under 256 MiB (bench/bounds_bench.cpp), where a file of any size
+// would be read whole and could take all the memory there is.
+inline constexpr std::size_t kMaxCharactorFileBytes = 2 * 1024 * 1024;
+
 // The character file's section headers.
 inline constexpr std::string_view kParamsHeader = "[Params]";
 inline constexpr std::string_view kValuesHeader = "[Values]";
@@ -134,8 +142,9 @@ public:
     void SetValues(const text::LineList& lines) { values_.Assign(lines); }
 
     // Reads a character file. A file that cannot be read throws
-    // karvelo::FileError and leaves the record as it was; its content never
-    // raises an error.
+    // karvelo::FileError, one larger than kMaxCharactorFileBytes
+    // karvelo::FileTooLargeError (before any of it is read); either leaves
+    // the record as it was. Its content never raises an error.
     void LoadFromFile(const std::string& fileName);
     // The same reading from the file's bytes.
     void LoadFromText(std::string_view bytes);

@@ -6,6 +6,12 @@
 
 namespace karvelo {
 
+std::size_t DecodeSourceBytes(const text::LineList& lines) {
+    std::size_t bytes = 0;
+    for (const std::string& line : lines) bytes += line.size() + 1;
+    return bytes;
+}
+
 void TDecodedTRPGCharactorData::Assign(const TSongData* source) {
     const auto* stored = dynamic_cast<const TTRPGCharactorData*>(source);
     if (!stored) {
@@ -29,7 +35,8 @@ void TDecodedTRPGCharactorData::Assign(const TSongData* source) {
                           ? std::numeric_limits<int>::max()
                           : static_cast<int>(lines) + 5;
     // One budget for the whole decoding (decoded.h).
-    detail::Expansion expansion(values_, recursionLimit_);
+    detail::Expansion expansion(values_, recursionLimit_,
+                                DecodeSourceBytes(stored->Values()) + DecodeSourceBytes(stored->Message()));
     for (int i = 0; i < values_.Count(); ++i) expansion.ExpandVariable(i);
 
     for (const std::string& line : stored->Message()) {
@@ -72,7 +79,9 @@ void TDecodedTRPGCharactorData::SetBuffs(const TTRPGBuffList* list) {
 }
 
 std::string TDecodedTRPGCharactorData::ExpandVariable(int index) {
-    detail::Expansion expansion(values_, recursionLimit_);
+    std::size_t bytes = 0;
+    for (int i = 0; i < values_.Count(); ++i) bytes += values_.Items(i)->Value().size() + 1;
+    detail::Expansion expansion(values_, recursionLimit_, bytes);
     return expansion.ExpandVariable(index);
 }
 

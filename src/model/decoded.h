@@ -17,22 +17,37 @@ namespace karvelo {
 // exponential length (forty variables each doubling the next make 2^39
 // bytes) and can scan the same text once per level of depth (a value that
 // refers to itself thousands of times under a depth limit in the
-// thousands). Two limits keep every file to a fraction of a second and tens
-// of megabytes; no real character comes near either, so what they decode is
-// exactly as without them:
+// thousands). Three limits keep the work and the memory of every decoding
+// in proportion to the text decoded; no real character comes near any of
+// them, so what they decode is exactly as without them:
 // - kMaxExpandedBytes: an expanded value or message line keeps at most this
 //   many bytes (a chat line carries 512), cut at a character boundary; the
 //   rest of its text is still read for its references and tags.
-// - kDecodeBudget: the work one decoding may do, in bytes copied plus
-//   kReferenceCost for each reference and kTagMergeCost for each tag a
-//   message line takes over from a variable (both cost locale comparisons,
-//   which are slow on Windows). Once it is spent, the texts
-//   being expanded end where they are, and every later reference becomes
-//   empty text as at the depth limit (its name still becomes a tag).
+// - the budget, kDecodeBudget + kDecodeBudgetPerByte for each byte decoded
+//   (DecodeSourceBytes): the work one decoding may do, in bytes read and
+//   copied, plus kReferenceCost and the name's bytes for each reference and
+//   kTagMergeCost and the tag's bytes for each tag a message line takes
+//   over from a variable (lookups and the sorting of tags cost locale
+//   comparisons, which are slow on Windows);
+// - the memory one decoding may take for what it writes (values, lines,
+//   tags) and for the references it has open, kDecodeBytes +
+//   kDecodeBytesPerByte for each byte decoded.
+// Every step is charged before it is taken. Once either runs out, the texts
+// being expanded end where they are, and every later reference becomes
+// empty text as at the depth limit (its name still becomes a tag): what is
+// left is one reading of each value and line not yet read, as the file has
+// them or as far as the budget let them grow.
 inline constexpr std::size_t kMaxExpandedBytes = 64 * 1024;
 inline constexpr std::int64_t kDecodeBudget = std::int64_t{1} << 25;
+inline constexpr std::int64_t kDecodeBudgetPerByte = 256;
+inline constexpr std::int64_t kDecodeBytes = std::int64_t{1} << 24;
+inline constexpr std::int64_t kDecodeBytesPerByte = 16;
 inline constexpr std::int64_t kReferenceCost = 256;
 inline constexpr std::int64_t kTagMergeCost = 1024;
+
+// The size of what a decoding of these lines reads: each line with its line
+// end.
+std::size_t DecodeSourceBytes(const text::LineList& lines);
 
 class TDecodedTRPGCharactorData : public TBaceTRPGCharactorData {
 public:

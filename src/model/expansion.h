@@ -25,7 +25,17 @@
 // braces therefore does not expand them again, where the search from the
 // start would loop for ever on a value like "{A}" of A.)
 //
-// Limits (kMaxExpandedBytes, kDecodeBudget and the costs) are described in
+// Tags are gathered while a variable's text or a line is expanded and added
+// to its sorted list together when that text ends (LineList::AddAll), which
+// leaves the list that adding each in turn leaves, without moving the list
+// once per tag. Every text of one variable that is expanded at the same time
+// (a reference back to it through a cycle) reads the same value from its
+// start, so each finds the names in the same order and the first of each
+// set of names equal but for case is the one kept, whichever ends first.
+// A line takes over the tags of each variable it refers to once: a second
+// reference to the same variable would add only tags it already has.
+//
+// Limits (kMaxExpandedBytes, the budget and the costs) are described in
 // decoded.h.
 #include <cstdint>
 #include <string>
@@ -43,7 +53,11 @@ struct ExpandedText {
     bool full = false;      // bytes have been dropped: nothing more is appended
     bool endsInLead = false;  // the last byte is the lead byte of an unfinished character
 
-    void PushByte(char c, bool isLead);
+    // Appends bytes read from a source as text, the first of them the trail
+    // byte of a character begun before them when `startsInTrail`. Once the
+    // text is full it takes nothing more, and a lead byte left at its end
+    // without its trail is dropped.
+    void AppendRead(const char* bytes, std::size_t n, bool startsInTrail);
     // Appends a whole expanded text (which starts on a character boundary);
     // returns the number of bytes copied.
     std::size_t Append(const std::string& piece, bool pieceEndsInLead);
@@ -52,9 +66,11 @@ struct ExpandedText {
 class Expansion {
 public:
     // For message lines only.
-    explicit Expansion(const TTRPGVariableList& variables);
+    Expansion(const TTRPGVariableList& variables, std::size_t sourceBytes);
     // For variables and message lines; `limit` is the depth limit L.
-    Expansion(TTRPGVariableList& variables, int limit);
+    // `sourceBytes` is the size of the text decoded (DecodeSourceBytes), from
+    // which the budget grows.
+    Expansion(TTRPGVariableList& variables, int limit, std::size_t sourceBytes);
 
     std::string ExpandVariable(int index);
     void ExpandLine(TTRPGResLine& line);
@@ -68,12 +84,18 @@ private:
         std::size_t pos = 0;    // next byte of source to read
         bool nextIsTrail = false;
         ExpandedText out;
+        std::vector<std::string> names;  // the references read, added to the tags when the frame ends
     };
 
-    // Takes `units` from the budget. Returns false exactly once: when the
-    // budget runs out with this charge; the caller then ends what it is
-    // expanding. Once exhausted, charges are no longer counted.
-    bool Charge(std::int64_t units);
+    // What a reference being expanded takes besides the copy of its value:
+    // its frame and the list of the names it finds.
+    static constexpr std::int64_t kFrameBytes = sizeof(Frame) + 2 * sizeof(std::string);
+
+    // Takes `work` units from the budget and `bytes` from the memory the
+    // decoding may still take. Returns false exactly once: when either runs out
+    // with this charge; the caller then ends what it is expanding. Once
+    // exhausted, charges are no longer counted.
+    bool Charge(std::int64_t work, std::int64_t bytes);
 
     // Reads source from pos up to the next "{" on a character boundary,
     // appending the bytes read to out. Returns whether a "{" was found (pos is
@@ -84,15 +106,21 @@ private:
     static std::string TakeName(const std::string& source, std::size_t& pos);
 
     bool EndsInLead(int index);
+    // Whether the line being expanded has taken over the tags of variable
+    // `index` already; marks it as taken over.
+    bool AlreadyMerged(int index);
     std::string Unwind();
 
     const TTRPGVariableList& variables_;
     TTRPGVariableList* mutableVariables_ = nullptr;
     int limit_ = 0;
     std::int64_t budget_;
+    std::int64_t bytesLeft_;
     bool exhausted_ = false;
     std::vector<Frame> stack_;
     std::vector<std::int8_t> endsInLead_;  // per variable: -1 not yet known
+    std::vector<std::uint32_t> mergedInLine_;  // per variable: the line that last took over its tags
+    std::uint32_t line_ = 0;                   // lines expanded so far
 };
 
 }  // namespace karvelo::detail

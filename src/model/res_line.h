@@ -1,5 +1,6 @@
 #pragma once
 // A decoded message line (a macro) with its tags, and the list of them.
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -12,7 +13,7 @@ class TTRPGVariableList;
 
 class TTRPGResLine : public TSongData {
 public:
-    TTRPGResLine() : tags_(true) {}
+    TTRPGResLine() = default;
     const char* ClassName() const override { return "TTRPGResLine"; }
 
     // Target must be a TTRPGResLine: copies Text and the tags.
@@ -25,14 +26,16 @@ public:
     const std::string& Text() const { return text_; }
     void SetText(std::string text) { text_ = std::move(text); }
 
-    // Sorted (case-insensitive), duplicates ignored. The setter copies.
-    const text::LineList& Tags() const { return tags_; }
-    text::LineList& Tags() { return tags_; }
-    void SetTags(const text::LineList& tags) { tags_.Assign(tags); }
+    // Sorted (case-insensitive), duplicates ignored. The setter copies. The
+    // list is made on first use of the non-const accessor; until then the
+    // const one gives an empty sorted list.
+    const text::LineList& Tags() const;
+    text::LineList& Tags();
+    void SetTags(const text::LineList& tags) { Tags().Assign(tags); }
 
 private:
     std::string text_;
-    text::LineList tags_;
+    std::unique_ptr<text::LineList> tags_;  // made when a tag comes: many lines have none
 };
 
 class TTRPGResLineList : public TTypedSongDataArray<TTRPGResLine> {

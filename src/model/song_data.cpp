@@ -168,36 +168,7 @@ void TSongDataArray::Clear() {
     count_ = 0;
 }
 
-void TSongDataArray::Sort(const Comparison& compare) {
-    if (count_ > 1) QuickSort(0, count_ - 1, compare);
-}
-
-// The pivot is the object in the middle slot when the range is taken up. The
-// smaller part is sorted by recursion and the larger one by the loop, which
-// keeps the stack shallow whatever the input; the parts are disjoint, so the
-// order in which they are sorted does not change the result.
-void TSongDataArray::QuickSort(int lo, int hi, const Comparison& compare) {
-    while (lo < hi) {
-        int i = lo, j = hi;
-        const TSongData* pivot = items_[static_cast<std::size_t>(lo + (hi - lo) / 2)].get();
-        do {
-            while (i < hi && compare(*items_[static_cast<std::size_t>(i)], *pivot) < 0) ++i;
-            while (j > lo && compare(*items_[static_cast<std::size_t>(j)], *pivot) > 0) --j;
-            if (i <= j) {
-                std::swap(items_[static_cast<std::size_t>(i)], items_[static_cast<std::size_t>(j)]);
-                ++i;
-                --j;
-            }
-        } while (i <= j);
-        if (j - lo < hi - i) {
-            if (lo < j) QuickSort(lo, j, compare);
-            lo = i;
-        } else {
-            if (i < hi) QuickSort(i, hi, compare);
-            hi = j;
-        }
-    }
-}
+void TSongDataArray::Sort(const Comparison& compare) { SortBy(compare); }
 
 void TSongDataArray::CheckAssignTarget(const TSongDataArray* target) const {
     ThrowAssignError(ClassName(), ClassNameOf(target));

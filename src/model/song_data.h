@@ -7,6 +7,8 @@
 // A class that cannot make the copy raises the assignment error, a
 // karvelo::ConvertError reading "<from> を <to> に代入することはできません"
 // with the class names, or "nil" for a missing object.
+#include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -115,7 +117,8 @@ public:
     void Delete(int index);
     // Frees every item; capacity and count become 0.
     void Clear();
-    // In-place quicksort of the items (not stable).
+    // In-place quicksort of the items (not stable), which never takes more
+    // than n log n comparisons (song_data.cpp).
     void Sort(const Comparison& compare);
 
     // The target must be a TSongDataArray: it is cleared, takes this list's
@@ -143,12 +146,71 @@ protected:
         return raw;
     }
 
+protected:
+    // Sort with any comparison of two items (negative, zero, positive): the
+    // concrete lists sort with theirs without a call through Comparison.
+    template <class Compare>
+    void SortBy(const Compare& compare);
+
 private:
-    void QuickSort(int lo, int hi, const Comparison& compare);
+    template <class Compare>
+    void QuickSort(int lo, int hi, int depth, const Compare& compare);
 
     int count_ = 0;
     std::vector<std::unique_ptr<TSongData>> items_;
 };
+
+template <class Compare>
+void TSongDataArray::SortBy(const Compare& compare) {
+    if (count_ > 1) QuickSort(0, count_ - 1, 3 * std::bit_width(static_cast<unsigned>(count_)), compare);
+}
+
+// The pivot is the object in the middle slot when the range is taken up. The
+// smaller part is sorted by recursion and the larger one by the loop, which
+// keeps the stack shallow whatever the input; the parts are disjoint, so the
+// order in which they are sorted does not change the result.
+//
+// An order built against the middle pivot makes each pass split off one
+// item, n passes over n items. Each range may therefore be split `depth`
+// times, three times the depth of an even split; a range still unsorted
+// after that is heap-sorted, so that no order costs more than n log n
+// comparisons. Each part of a split gets the same allowance, so the order
+// in which they are sorted still does not matter, and every input that
+// never uses up its allowance (any order but one built to defeat the
+// pivot) is sorted exactly as before; with equal items, which of them ends
+// where may differ for the others.
+template <class Compare>
+void TSongDataArray::QuickSort(int lo, int hi, int depth, const Compare& compare) {
+    auto at = [this](int i) -> std::unique_ptr<TSongData>& { return items_[static_cast<std::size_t>(i)]; };
+    while (lo < hi) {
+        if (depth-- == 0) {
+            const auto less = [&compare](const std::unique_ptr<TSongData>& a, const std::unique_ptr<TSongData>& b) {
+                return compare(*a, *b) < 0;
+            };
+            std::make_heap(items_.begin() + lo, items_.begin() + hi + 1, less);
+            std::sort_heap(items_.begin() + lo, items_.begin() + hi + 1, less);
+            return;
+        }
+        int i = lo, j = hi;
+        const TSongData& pivot = *at(lo + (hi - lo) / 2);
+        do {
+            while (i < hi && compare(*at(i), pivot) < 0) ++i;
+            while (j > lo && compare(*at(j), pivot) > 0) --j;
+            if (i <= j) {
+                std::swap(at(i), at(j));
+                ++i;
+                --j;
+            }
+        } while (i <= j);
+        if (j - lo < hi - i) {
+            if (lo < j) QuickSort(lo, j, depth, compare);
+            lo = i;
+        } else {
+            if (i < hi) QuickSort(i, hi, depth, compare);
+            hi = j;
+        }
+    }
+}
 
 // Typed access for a concrete list of element class T.
 template <class T>

@@ -21,18 +21,41 @@ constexpr std::size_t kMaxLineTagBytes = 1024 * 1024;
 
 }  // namespace
 
+void TTRPGVariable::TagsDeleter::operator()(text::LineList* list) const {
+    if (list != &NoTagsSorted()) delete list;
+}
+
+text::LineList& TTRPGVariable::NoTagsSorted() {
+    static text::LineList none(true);
+    return none;
+}
+
+const text::LineList& TTRPGVariable::Tags() const {
+    static const text::LineList none;
+    return tags_ ? *tags_ : none;
+}
+
+text::LineList& TTRPGVariable::Tags() {
+    if (!OwnsTags()) tags_.reset(new text::LineList(tags_ != nullptr));
+    return *tags_;
+}
+
 void TTRPGVariable::AssignTo(TSongData* target) const {
     auto* t = dynamic_cast<TTRPGVariable*>(target);
     if (!t) ThrowAssignError(ClassName(), ClassNameOf(target));
     t->name_ = name_;
     t->value_ = value_;
-    t->tags_.Assign(tags_);
+    if (!Tags().Empty()) {
+        t->Tags().Assign(Tags());
+    } else if (t->OwnsTags()) {
+        t->tags_->Clear();
+    }
 }
 
 void TTRPGVariable::ReadFromStream(ByteStream& stream) {
     std::string name = stream.ReadShortText();
     std::string value = stream.ReadShortText();
-    ReadTagList(stream, tags_);
+    ReadTagList(stream, Tags());
     name_ = std::move(name);
     value_ = std::move(value);
 }
@@ -40,18 +63,18 @@ void TTRPGVariable::ReadFromStream(ByteStream& stream) {
 void TTRPGVariable::WriteToStream(ByteStream& stream) const {
     stream.WriteShortText(name_);
     stream.WriteShortText(value_);
-    WriteTagList(stream, tags_);
+    WriteTagList(stream, Tags());
 }
 
 std::string TTRPGVariable::TagList() const {
-    std::string joined = text::ReplaceAll(tags_.Text(), "\r\n", ",");
+    std::string joined = text::ReplaceAll(Tags().Text(), "\r\n", ",");
     if (text::EndsWith(",", joined)) joined.pop_back();
     return joined;
 }
 
 std::string TTRPGVariable::Line() const {
     std::string line = name_ + " = " + value_ + " ";
-    for (const std::string& tag : tags_) {
+    for (const std::string& tag : Tags()) {
         if (text::TrimBlank(tag).empty()) continue;
         line += '{';
         line += tag;
@@ -112,7 +135,7 @@ void TTRPGVariable::SetLine(std::string_view line) {
 
     // Tags are inserted at the front of the list, which a sorted list
     // refuses; refuse before anything changes.
-    if (!collected.empty() && tags_.Sorted())
+    if (!collected.empty() && SortTagMode())
         throw Error("並べ替えられたリストには挿入できません");
 
     // A value that ends in an operator (or is empty) was cut before a
@@ -129,12 +152,14 @@ void TTRPGVariable::SetLine(std::string_view line) {
 
     // Closing braces with no opening one ("x}}}}") make every tag the whole
     // rest of the value, so n of them would give tags of n²/2 bytes in all.
-    // A line keeps its tags from the left as long as they fit in
-    // kMaxLineTagBytes together; no real line comes near that.
+    // Any other tags are pieces of the line that do not overlap, so they never
+    // hold more bytes than the line: a line keeps its tags from the left as
+    // long as they fit in its own length (and kMaxLineTagBytes) together.
+    const std::size_t room = line.size() < kMaxLineTagBytes ? line.size() : kMaxLineTagBytes;
     std::vector<std::string> tags;
     std::size_t kept = 0;
     for (auto r = collected.rbegin(); r != collected.rend(); ++r) {
-        if (kept + r->length > kMaxLineTagBytes) break;
+        if (kept + r->length > room) break;
         kept += r->length;
         tags.emplace_back(value, r->offset, r->length);
     }
@@ -142,22 +167,37 @@ void TTRPGVariable::SetLine(std::string_view line) {
 
     name_ = name;
     value_ = std::move(value);
-    tags_.Assign(tags);
+    if (!tags.empty()) {
+        Tags().Assign(tags);
+    } else if (OwnsTags()) {
+        tags_->Clear();
+    }
     SortTags();
 }
 
 void TTRPGVariable::SetSortTagMode(bool on) {
-    if (on && !tags_.Sorted()) SortTags();
-    tags_.SetSorted(on);
+    if (!OwnsTags()) {
+        // No tags yet: only the mode is kept.
+        if (on) {
+            tags_.reset(&NoTagsSorted());
+        } else {
+            tags_.reset();
+        }
+        return;
+    }
+    if (on && !tags_->Sorted()) SortTags();
+    tags_->SetSorted(on);
 }
 
 void TTRPGVariable::SortTags() {
-    tags_.Sort();
+    if (!OwnsTags()) return;
+    text::LineList& tags = *tags_;
+    tags.Sort();
     // Walking from the last tag down to the second, a tag goes when it is
     // empty or equal to the one before it; removals only ever happen behind
     // the walk, so "the one before" is always the sorted neighbour, and one
     // forward pass gives the same list.
-    const std::vector<std::string>& sorted = tags_.Lines();
+    const std::vector<std::string>& sorted = tags.Lines();
     if (sorted.size() < 2) return;
     std::vector<std::string> kept;
     kept.reserve(sorted.size());
@@ -165,11 +205,11 @@ void TTRPGVariable::SortTags() {
     for (std::size_t i = 1; i < sorted.size(); ++i) {
         if (!sorted[i].empty() && sorted[i] != sorted[i - 1]) kept.push_back(sorted[i]);
     }
-    tags_.AssignRaw(std::move(kept));
+    tags.AssignRaw(std::move(kept));
 }
 
 void TTRPGVariableList::SortByName() {
-    Sort([](const TSongData& a, const TSongData& b) {
+    SortBy([](const TSongData& a, const TSongData& b) {
         return static_cast<const TTRPGVariable&>(a).Name().compare(static_cast<const TTRPGVariable&>(b).Name());
     });
 }

@@ -2,6 +2,7 @@
 // A character's variable: "name = value {tag}{tag}", the value possibly
 // referring to other variables in braces; and the list of variables with
 // lookup by name.
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -28,10 +29,11 @@ public:
     const std::string& Value() const { return value_; }
     void SetValue(std::string value) { value_ = std::move(value); }
 
-    // The tag list; the setter copies.
-    const text::LineList& Tags() const { return tags_; }
-    text::LineList& Tags() { return tags_; }
-    void SetTags(const text::LineList& tags) { tags_.Assign(tags); }
+    // The tag list; the setter copies. The list is made on first use of
+    // the non-const accessor; until then the const one gives an empty list.
+    const text::LineList& Tags() const;
+    text::LineList& Tags();
+    void SetTags(const text::LineList& tags) { Tags().Assign(tags); }
 
     // The tags joined with ",": "a,,b" for the tags a, (empty), b.
     std::string TagList() const;
@@ -45,7 +47,7 @@ public:
     void SetLine(std::string_view line);
 
     // Sorted mode of the tag list: switching it on first runs SortTags.
-    bool SortTagMode() const { return tags_.Sorted(); }
+    bool SortTagMode() const { return tags_ && tags_->Sorted(); }
     void SetSortTagMode(bool on);
 
     // Sorts the tags (case-insensitive) and removes byte-for-byte duplicates
@@ -53,9 +55,19 @@ public:
     void SortTags();
 
 private:
+    // Most variables have no tags, and a character has as many variables as
+    // lines: the list is made when a tag comes. Until then there is none, or,
+    // once sorted mode is on, the shared empty sorted list, which is never
+    // changed (Tags() puts a list of the variable's own in its place first).
+    struct TagsDeleter {
+        void operator()(text::LineList* list) const;
+    };
+    static text::LineList& NoTagsSorted();
+    bool OwnsTags() const { return tags_ && tags_.get() != &NoTagsSorted(); }
+
     std::string name_;
     std::string value_;
-    text::LineList tags_;
+    std::unique_ptr<text::LineList, TagsDeleter> tags_;
 };
 
 class TTRPGVariableList : public TTypedSongDataArray<TTRPGVariable> {

@@ -4,12 +4,15 @@
 
 #include <filesystem>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "../scratch_folder.h"
 #include "model/buff.h"
 #include "text/file_io.h"
+#include "text/line_list.h"
+#include "text/sjis.h"
 
 namespace karvelo {
 namespace {
@@ -240,6 +243,104 @@ TEST(CharactorFileTest, AHeaderAsADataLineIsReadAsAHeader) {
     EXPECT_TRUE(back.Message().Empty());  // the real, empty section came second and replaced "b"
 }
 
+// The reading as first written: every line split off first (SplitLines),
+// then walked with a cursor.
+bool BlankLine(const std::string& line) {
+    for (char c : line)
+        if (static_cast<unsigned char>(c) > 32) return false;
+    return true;
+}
+
+void ReferenceLoad(std::string_view bytes, TTRPGCharactorData& c) {
+    const std::vector<std::string> lines = text::SplitLines(bytes);
+    if (lines.empty()) {
+        c.SetName("");
+        return;
+    }
+    c.SetName(lines[0]);
+    const std::size_t n = lines.size();
+    auto isHeader = [](const std::string& l) { return l == kParamsHeader || l == kValuesHeader || l == kMessagesHeader; };
+    auto readSection = [&](std::size_t cur, text::LineList& list) {
+        list.Clear();
+        for (++cur; cur < n && !isHeader(lines[cur]); ++cur) list.Add(lines[cur]);
+        while (list.Count() > 0 && BlankLine(list[list.Count() - 1])) list.Delete(list.Count() - 1);
+        return cur;
+    };
+    auto readParams = [&](std::size_t cur) {
+        ++cur;
+        for (int i = 0; i < ParamCount; ++i, ++cur) {
+            if (cur >= n || lines[cur] == kValuesHeader || lines[cur] == kMessagesHeader) break;
+            const std::string& line = lines[cur];
+            std::string name = line, valueText = line;
+            if (const std::size_t eq = text::FindLast("=", line)) {
+                name = line.substr(0, eq - 1);
+                valueText = line.substr(eq);
+            }
+            c.SetParamName(i, name);
+            if (const std::size_t slash = text::FindFrom("/", valueText, 1)) {
+                c.SetParamType(i, tpcNowMax);
+                c.SetParamNow(i, ParseIntegerOrLeadingDigits(text::TrimBlank(valueText.substr(0, slash - 1))));
+                c.SetParamMax(i, ParseIntegerOrLeadingDigits(text::TrimBlank(valueText.substr(slash))));
+            } else if (const auto v = ParseInteger(text::TrimBlank(valueText))) {
+                c.SetParamType(i, tpcNow);
+                c.SetParamNow(i, *v);
+                c.SetParamMax(i, 0);
+            } else {
+                c.SetParamType(i, tpcNone);
+                c.SetParamNow(i, 0);
+                c.SetParamMax(i, 0);
+            }
+        }
+        return cur;
+    };
+    std::size_t cur = 1;
+    while (cur < n) {
+        const std::string& line = lines[cur];
+        if (line == kMessagesHeader) {
+            cur = readSection(cur, c.Message());
+        } else if (line == kParamsHeader) {
+            cur = readParams(cur);
+        } else if (line == kValuesHeader) {
+            cur = readSection(cur, c.Values());
+        } else if (BlankLine(line)) {
+            ++cur;
+        } else {
+            break;
+        }
+    }
+}
+
+TEST(CharactorFileTest, ReadsEveryFileAsTheCursorOverSplitLinesDoes) {
+    // Random files of headers, blank lines, parameter and data lines with
+    // every kind of line end, zero bytes, and no line end at the end; read
+    // into records that already hold something, some with sorted lists.
+    const std::vector<std::string> pieces = {
+        "[Params]", "[Values]", "[Messages]", "[params]", " [Values]", "", " ", "\t", "　", "HP=1/2", "MP=3",
+        "FP=", "A=B=3", "10/20", "x=0x1F/-4", "x = {y} {t}", "2d6+{x}", "名前", "\x83", "ソ", "a"};
+    const std::vector<std::string> ends = {"\r\n", "\r", "\n", "\r\n", std::string(1, '\0')};
+    std::mt19937 rng(5);
+    for (int round = 0; round < 20000; ++round) {
+        std::string file;
+        for (std::size_t n = rng() % 16; n > 0; --n) {
+            file += pieces[rng() % pieces.size()];
+            if (rng() % 3 == 0) file += pieces[rng() % pieces.size()];
+            if (n > 1 || rng() % 2) file += ends[rng() % ends.size()];
+        }
+        TTRPGCharactorData expected, actual;
+        for (TTRPGCharactorData* c : {&expected, &actual}) {
+            FillSample(*c);
+            c->Values().SetSorted(round % 7 == 0);
+        }
+        ReferenceLoad(file, expected);
+        actual.LoadFromText(file);
+        const std::string context = "round " + std::to_string(round);
+        ASSERT_EQ(actual.Name(), expected.Name()) << context;
+        for (int i = 0; i < ParamCount; ++i) ExpectParam(actual, i, ParamOf(expected, i), context);
+        ASSERT_EQ(actual.Values(), expected.Values()) << context;
+        ASSERT_EQ(actual.Message(), expected.Message()) << context;
+    }
+}
+
 class CharactorFilesTest : public ::testing::Test {
 protected:
     std::string Path(const std::string& name) const { return dir_.generic_string() + "/" + name; }
@@ -273,6 +374,35 @@ TEST_F(CharactorFilesTest, AFailedLoadLeavesTheRecordAlone) {
     FillSample(data);
     const std::string before = data.SaveToText();
     EXPECT_THROW(data.LoadFromFile(Path("missing.txt")), FileError);
+    EXPECT_EQ(data.SaveToText(), before);
+}
+
+TEST_F(CharactorFilesTest, AFileOverTheLimitIsRefusedAndLeavesTheRecordAlone) {
+    // A character padded with empty lines inside [Values] to exactly the
+    // limit is read; one byte more and nothing is.
+    std::string file = "大きい\r\n[Messages]\r\n2d6\r\n[Values]\r\nA = 1\r\n";
+    const std::size_t emptyLines = kMaxCharactorFileBytes - file.size() - 7;
+    file.append(emptyLines, '\n');
+    file += "B = 2\r\n";
+    ASSERT_EQ(file.size(), kMaxCharactorFileBytes);
+    WriteWholeFile(Path("limit.txt"), file);
+    TTRPGCharactorData read;
+    read.LoadFromFile(Path("limit.txt"));
+    EXPECT_EQ(read.Name(), "大きい");
+    EXPECT_EQ(read.Values().Count(), emptyLines + 2);
+    EXPECT_EQ(read.Values()[read.Values().Count() - 1], "B = 2");
+
+    WriteWholeFile(Path("over.txt"), file + "\n");
+    TTRPGCharactorData data;
+    FillSample(data);
+    const std::string before = data.SaveToText();
+    try {
+        data.LoadFromFile(Path("over.txt"));
+        FAIL() << "no error";
+    } catch (const FileTooLargeError& e) {
+        EXPECT_NE(std::string(e.what()).find("over.txt"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("2 MB"), std::string::npos) << e.what();
+    }
     EXPECT_EQ(data.SaveToText(), before);
 }
 

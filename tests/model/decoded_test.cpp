@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "model/expansion.h"
 #include "text/sjis.h"
 
 namespace karvelo {
@@ -301,6 +302,52 @@ TEST(DecodeTest, ExpandVariableAndExpandReferences) {
     EXPECT_EQ(lines.Items(0)->Tags().Lines(), (Lines{"A", "t"}));
 }
 
+// The bytes a source read as text adds to an expanded text, one at a time:
+// a byte after a lead byte is its trail; once the text holds
+// kMaxExpandedBytes it is full, and a lead byte left at its end without its
+// trail goes.
+void PushBytes(detail::ExpandedText& out, const std::string& bytes, bool startsInTrail) {
+    bool trail = startsInTrail;
+    for (char c : bytes) {
+        if (out.full) return;
+        const bool lead = !trail && text::IsLeadByte(c);
+        trail = lead;
+        if (out.text.size() >= kMaxExpandedBytes) {
+            out.full = true;
+            if (out.endsInLead) out.text.pop_back();
+            out.endsInLead = false;
+            return;
+        }
+        out.text.push_back(c);
+        out.endsInLead = lead;
+    }
+}
+
+TEST(ExpandedTextTest, BytesReadAreAppendedAsOneAtATime) {
+    // Texts near the limit, pieces of lead bytes, trail-like bytes and
+    // single bytes, so that the cut falls before, on and after a character.
+    std::mt19937 rng(3);
+    const std::string kinds[] = {"\x83", "\x81\x40", "a", "{", "\x83\x83\x83"};
+    for (int round = 0; round < 1000; ++round) {
+        detail::ExpandedText one, all;
+        const std::size_t filled = kMaxExpandedBytes - rng() % 12;
+        std::string start(filled - rng() % 3, 'x');
+        if (rng() % 2) start.back() = '\x83';
+        one.text = all.text = start;
+        one.endsInLead = all.endsInLead = rng() % 2 == 0;
+        for (int piece = 0; piece < 3; ++piece) {
+            std::string bytes;
+            for (std::size_t n = rng() % 6; n > 0; --n) bytes += kinds[rng() % 5];
+            const bool trail = rng() % 3 == 0;
+            PushBytes(one, bytes, trail);
+            all.AppendRead(bytes.data(), bytes.size(), trail);
+            ASSERT_TRUE(all.text == one.text) << "round " << round << " piece " << piece;
+            ASSERT_EQ(all.full, one.full) << "round " << round;
+            ASSERT_EQ(all.endsInLead, one.endsInLead) << "round " << round;
+        }
+    }
+}
+
 // Pathological files: each finishes, with values within the limits.
 
 // (A trailing group in braces is a tag, so the lines below put text
@@ -421,26 +468,46 @@ TEST(DecodeLimitsTest, SelfReferenceRepeatedUnderADeepLimit) {
 }
 
 TEST(DecodeLimitsTest, ManyReferencesToAVariableWithManyTags) {
-    // Each reference merges 2000 tags into the line: the work budget runs
-    // out part of the way through the line, which ends there; the lines
-    // after it get their references as empty text, with the names as tags.
     std::string t = "T = v ";
     for (int i = 0; i < 2000; ++i) {
         t += "{tag";
         t += std::to_string(i);
         t += "}";
     }
-    std::string line;
-    for (int i = 0; i < 100000; ++i) line += "{T}";
-    TDecodedTRPGCharactorData c;
-    c.Assign(*Stored({t}, {line, "a{T}b"}));
-    const TTRPGResLine& first = *c.Message().Items(0);
-    EXPECT_FALSE(first.Text().empty());
-    EXPECT_LT(first.Text().size(), 100000u);
-    EXPECT_EQ(first.Text().find_first_not_of('v'), std::string::npos);
-    EXPECT_EQ(first.Tags().Count(), 2001u);
-    EXPECT_EQ(c.Message().Items(1)->Text(), "ab");
-    EXPECT_EQ(c.Message().Items(1)->Tags().Lines(), Lines{"T"});
+    {
+        // In one line, the second and later references to T add no tag the
+        // line does not have: the line is decoded whole (up to its limit).
+        std::string line;
+        for (int i = 0; i < 100000; ++i) line += "{T}";
+        TDecodedTRPGCharactorData c;
+        c.Assign(*Stored({t}, {line, "a{T}b"}));
+        const TTRPGResLine& first = *c.Message().Items(0);
+        EXPECT_TRUE(first.Text() == std::string(kMaxExpandedBytes, 'v'));
+        EXPECT_EQ(first.Tags().Count(), 2001u);
+        EXPECT_EQ(c.Message().Items(1)->Text(), "avb");
+        EXPECT_EQ(c.Message().Items(1)->Tags(), first.Tags());
+    }
+    {
+        // Each line takes over the 2000 tags: the work budget runs out part
+        // of the way through the lines, and the line it runs out in ends
+        // there; the lines after it get their references as empty text, with
+        // the names as tags.
+        Lines lines(100000, "x{T}y");
+        lines.push_back("a{T}b");
+        TDecodedTRPGCharactorData c;
+        c.Assign(*Stored({t}, lines));
+        EXPECT_EQ(c.Message().Items(0)->Text(), "xvy");
+        EXPECT_EQ(c.Message().Items(0)->Tags().Count(), 2001u);
+        int whole = 0;
+        while (whole < 100000 && c.Message().Items(whole)->Text() == "xvy") ++whole;
+        EXPECT_GT(whole, 0);
+        EXPECT_LT(whole, 100000);
+        EXPECT_EQ(c.Message().Items(whole)->Text(), "x");
+        EXPECT_EQ(c.Message().Items(whole)->Tags().Lines(), Lines{"T"});
+        EXPECT_EQ(c.Message().Items(whole + 1)->Text(), "xy");
+        EXPECT_EQ(c.Message().Items(100000)->Text(), "ab");
+        EXPECT_EQ(c.Message().Items(100000)->Tags().Lines(), Lines{"T"});
+    }
 }
 
 }  // namespace

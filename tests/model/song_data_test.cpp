@@ -123,6 +123,91 @@ TEST(SongDataArrayTest, SortMatchesAnOrderedSequence) {
     EXPECT_EQ(up.Items(0)->Name(), "00000");
 }
 
+// The sort as first written: middle pivot, no bound on its depth. Sorts
+// (name, id) pairs so that equal names can be told apart.
+using Keyed = std::vector<std::pair<std::string, int>>;
+void PlainQuickSort(Keyed& items, int lo, int hi) {
+    while (lo < hi) {
+        int i = lo, j = hi;
+        const std::string pivot = items[static_cast<std::size_t>(lo + (hi - lo) / 2)].first;
+        do {
+            while (i < hi && items[static_cast<std::size_t>(i)].first < pivot) ++i;
+            while (j > lo && items[static_cast<std::size_t>(j)].first > pivot) --j;
+            if (i <= j) {
+                std::swap(items[static_cast<std::size_t>(i)], items[static_cast<std::size_t>(j)]);
+                ++i;
+                --j;
+            }
+        } while (i <= j);
+        if (j - lo < hi - i) {
+            if (lo < j) PlainQuickSort(items, lo, j);
+            lo = i;
+        } else {
+            if (i < hi) PlainQuickSort(items, i, hi);
+            hi = j;
+        }
+    }
+}
+
+TEST(SongDataArrayTest, SortArrangesEqualNamesAsTheMiddlePivotQuicksortDoes) {
+    // Which of several variables of one name a lookup finds depends on where
+    // the sort leaves them; for any order but one built against the pivot
+    // that is where the quicksort as written leaves them.
+    std::mt19937 rng(11);
+    for (int round = 0; round < 2000; ++round) {
+        const int n = static_cast<int>(rng() % 300);
+        const int distinct = 1 + static_cast<int>(rng() % 20);
+        Keyed items;
+        TTRPGVariableList list;
+        for (int i = 0; i < n; ++i) {
+            items.emplace_back(std::to_string(rng() % static_cast<unsigned>(distinct)), i);
+            AddVariable(list, items.back().first, std::to_string(i));
+        }
+        if (round % 5 == 0) std::sort(items.begin(), items.end());  // sorted input, ids in order
+        if (round % 5 == 1) std::reverse(items.begin(), items.end());
+        if (round % 5 < 2) {
+            list.Clear();
+            for (const auto& [name, id] : items) AddVariable(list, name, std::to_string(id));
+        }
+        if (n > 1) PlainQuickSort(items, 0, n - 1);
+        list.SortByName();
+        for (int i = 0; i < n; ++i) {
+            ASSERT_EQ(list.Items(i)->Value(), std::to_string(items[static_cast<std::size_t>(i)].second))
+                << "round " << round << " index " << i;
+        }
+    }
+}
+
+TEST(SongDataArrayTest, SortOfAnOrderBuiltAgainstTheMiddlePivotStaysNLogN) {
+    // Played backwards through the sort: each pass's middle item is the
+    // largest key of its range, which leaves every pass all but one item.
+    const int n = 20000;
+    std::vector<int> at(n), key(n);
+    for (int i = 0; i < n; ++i) at[static_cast<std::size_t>(i)] = i;
+    for (int hi = n - 1; hi >= 0; --hi) {
+        key[static_cast<std::size_t>(at[static_cast<std::size_t>(hi / 2)])] = hi;
+        std::swap(at[static_cast<std::size_t>(hi / 2)], at[static_cast<std::size_t>(hi)]);
+    }
+    TTRPGVariableList list;
+    for (int k : key) {
+        char name[8];
+        std::snprintf(name, sizeof name, "%05d", k);
+        AddVariable(list, name);
+    }
+    long comparisons = 0;
+    list.Sort([&comparisons](const TSongData& a, const TSongData& b) {
+        ++comparisons;
+        return static_cast<const TTRPGVariable&>(a).Name().compare(static_cast<const TTRPGVariable&>(b).Name());
+    });
+    for (int i = 0; i < n; ++i) {
+        char name[8];
+        std::snprintf(name, sizeof name, "%05d", i);
+        ASSERT_EQ(list.Items(i)->Name(), name) << i;
+    }
+    // As first written: n * n / 2, 200 million. Allowed: a few n log n.
+    EXPECT_LT(comparisons, 8L * n * 15) << comparisons;
+}
+
 TEST(SongDataArrayTest, CopyingAListReplacesTheTarget) {
     TTRPGVariableList source, target;
     AddVariable(source, "a", "1", {"t"});

@@ -44,6 +44,9 @@ TEST(VariableLineTest, Parsing) {
         {"X = ボ}", "X", "ボ", {"ボ"}},         // ボ is 83 7B: no opening brace there
         {"X = a{ボ}", "X", "a", {"ボ"}},
         {"X = }}}", "X", "{}", {"}", "}}"}},
+        // Closing braces alone make tags that overlap: they are kept from the
+        // left while they fit in the line's 12 bytes.
+        {"X = abc}}}}}", "X", "abc", {"abc", "abc}", "abc}}"}},
         {"  =  ", "", "", {}},
         {"", "", "", {}},
         {"X = {a", "X", "{a", {}},
@@ -110,15 +113,25 @@ TEST(VariableLineTest, ManyBracesStayBounded) {
     EXPECT_EQ(v.Value(), "1");
     EXPECT_EQ(v.Tags().Count(), 7u);
 
-    // Closing braces alone: each tag would be all of the rest of the value.
+    // Closing braces alone: each tag would be all of the rest of the value,
+    // 20 GB in all. The shortest are kept while they fit in the line's own
+    // 200005 bytes: "a", "a}", ... up to 631 bytes (631 * 632 / 2 = 199396).
     TTRPGVariable w;
-    w.SetLine("X = a" + std::string(200000, '}'));
+    w.SetLine(std::string("X = a").append(200000, '}'));
     EXPECT_EQ(w.Value(), "a");
-    std::size_t bytes = 0;
-    for (const std::string& tag : w.Tags()) bytes += tag.size();
-    EXPECT_LE(bytes, 1024u * 1024u);
-    EXPECT_GT(w.Tags().Count(), 1000u);
-    EXPECT_EQ(w.Tags()[0], "a");  // the shortest ones are kept
+    ASSERT_EQ(w.Tags().Count(), 631u);
+    for (std::size_t i = 0; i < 631; ++i) ASSERT_EQ(w.Tags()[i], std::string("a").append(i, '}')) << i;
+
+    // Many short lines of that kind each stay within their own length.
+    std::size_t lineBytes = 0, tagBytes = 0;
+    for (int n = 1; n < 2000; n += 7) {
+        const std::string line = std::string("X = x").append(static_cast<std::size_t>(n), '}');
+        TTRPGVariable u;
+        u.SetLine(line);
+        lineBytes += line.size();
+        for (const std::string& tag : u.Tags()) tagBytes += tag.size();
+    }
+    EXPECT_LE(tagBytes, lineBytes);
 }
 
 TEST(VariableTagsTest, SortTagMode) {
