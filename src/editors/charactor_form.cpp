@@ -166,6 +166,19 @@ void TCharactorForm::SelectEntry(int row, bool selected) { ListView2.SetSelected
 
 int TCharactorForm::SelectedEntry() const { return ListView2.SelectedIndex(); }
 
+void TCharactorForm::RestoreSelection(const std::string& caption) {
+    // Called from inside the list's report of the selection it is undoing:
+    // the handler must not hear of the change back.
+    ui::DetachGuard quiet(ListView2.onItemSelected);
+    ListView2.ClearSelection();
+    for (int row = 0; !caption.empty() && row < ListView2.Count(); ++row) {
+        if (ListView2.Cell(row, 0) == caption) {
+            ListView2.SetSelected(row, true);
+            break;
+        }
+    }
+}
+
 bool TCharactorForm::EditEntryCaption(int row) { return ListView2.EditLabel(row); }
 
 // ---------------------------------------------------------------- pages, buttons, modal run

@@ -95,6 +95,7 @@ private:
     void DropEntry(int row) override;
     void SelectEntry(int row, bool selected) override;
     int SelectedEntry() const override;
+    void RestoreSelection(const std::string& caption) override;
     bool EditEntryCaption(int row) override;
     void LoadPages(const std::string& fileName, const std::string& blankName) override;
     void SavePages(const std::string& fileName) override;

@@ -1,6 +1,7 @@
 #include "editors/charactor_list.h"
 
 #include "editors/charactor_files.h"
+#include "text/error.h"
 
 namespace karvelo::charaform {
 
@@ -52,6 +53,7 @@ void CharactorListLogic::SelectItem(int row, bool selected) {
     // Until the new character is in the pages no name may stand for them: a
     // load that fails would otherwise leave the previous character's pages
     // to be saved over the file that could not be read.
+    const std::string previous = current_;
     current_.clear();
     if (caption.empty()) {
         view_.SetPagesEnabled(false);
@@ -59,6 +61,14 @@ void CharactorListLogic::SelectItem(int row, bool selected) {
     }
     try {
         view_.LoadPages(FileOf(caption), caption);
+    } catch (const FileTooLargeError&) {
+        // Refused before anything reached the pages: they still show the
+        // previous character, which stays open under its own name (and was
+        // saved to its own file, as at any selection).
+        current_ = previous;
+        view_.RestoreSelection(previous);
+        view_.SetPagesEnabled(!previous.empty());
+        throw;
     } catch (...) {
         view_.SetPagesEnabled(false);
         throw;

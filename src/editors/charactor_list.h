@@ -55,6 +55,10 @@ public:
     // change to the selection handler (SelectItem). Single selection.
     virtual void SelectEntry(int row, bool selected) = 0;
     virtual int SelectedEntry() const = 0;  // -1 when none
+    // Selects the entry of that caption, or none for the empty caption,
+    // without running the selection handler: the list as it was before a
+    // selection that was refused.
+    virtual void RestoreSelection(const std::string& caption) = 0;
     // Starts in-place editing of the caption; false when it cannot start.
     // Like LVM_EDITLABEL, it selects the entry (the selection handler runs).
     virtual bool EditEntryCaption(int row) = 0;
@@ -62,7 +66,9 @@ public:
     // The page operations: LoadPages shows the character file, or a blank
     // character named blankName when the file does not exist; SavePages
     // writes the pages to the file whole; PagesToData copies them into a
-    // record. Files that cannot be read or written throw karvelo::FileError.
+    // record. Files that cannot be read or written throw karvelo::FileError
+    // (a file too large to be a character karvelo::FileTooLargeError), and
+    // a load that throws leaves the pages as they were.
     virtual void LoadPages(const std::string& fileName, const std::string& blankName) = 0;
     virtual void SavePages(const std::string& fileName) = 0;
     virtual void PagesToData(TTRPGCharactorData& data) = 0;
@@ -107,7 +113,10 @@ public:
     bool Execute(bool GMMode);
 
     // ListView2SelectItem: row -1 is "no entry" (selected: closes the
-    // character being edited after saving it).
+    // character being edited after saving it). A file too large to be a
+    // character is refused (karvelo::FileTooLargeError, for the error box):
+    // the character shown before stays open and selected, its pages as they
+    // were.
     void SelectItem(int row, bool selected);
     // A2Click: a new entry without caption, in caption editing at once.
     void Add();

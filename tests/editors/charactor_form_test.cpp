@@ -902,6 +902,91 @@ TEST_F(CharactorFormTest, AReadOnlyFileIsReportedAndKeptByteForByte) {
     EXPECT_EQ(Listing(), threeFiles) << "no temporary file is left";
 }
 
+// A click on a row as the mouse gives it, through the list view's own
+// handling: posted, since a click that is refused shows a message box.
+void ClickRow(HWND list, int row) {
+    RECT r{};
+    r.left = LVIR_LABEL;
+    SendMessageW(list, LVM_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&r));
+    const LPARAM at = MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    PostMessageW(list, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    PostMessageW(list, WM_LBUTTONUP, 0, at);
+}
+
+// One byte more than a character file may hold: Carol with empty lines.
+std::string TooLargeFile() {
+    std::string file = kCarol;
+    file.insert(file.find("[Messages]"), kMaxCharactorFileBytes + 1 - file.size(), '\n');
+    return file;
+}
+
+TEST_F(CharactorFormTest, AFileTooLargeIsRefusedAndTheOpenCharacterStaysOpenAsItWas) {
+    const std::string big = TooLargeFile();
+    Put(L"big.txt", big);
+    MessageBoxSeen error;
+    std::string current = "?", selected = "?";
+    std::wstring name;
+    bool enabled = false;
+    const bool ok = Execute(false, [&] {
+        Select("bob");
+        Retype(form.Pages.Edit1.Handle(), L"ボブ");
+        ClickRow(form.ListView2.Handle(), RowOf("big"));
+        error = AnswerMessageBox(thread, IDOK);
+        ui.Run([&] {
+            current = form.CurrentName();
+            const int row = form.ListView2.SelectedIndex();
+            selected = row >= 0 ? form.ListView2.Cell(row, 0) : "(none)";
+            enabled = form.Pages.Enabled();
+        });
+        name = TextOf(form.Pages.Edit1.Handle());
+        Close(form.Button1.Handle());
+    });
+    ASSERT_TRUE(error.found);
+    EXPECT_EQ(error.title, L"Karvelo");
+    EXPECT_NE(error.text.find(L"big.txt"), std::wstring::npos) << testing::PrintToString(error.text);
+    EXPECT_NE(error.text.find(L"大きすぎます"), std::wstring::npos) << testing::PrintToString(error.text);
+    EXPECT_EQ(current, "bob");
+    EXPECT_EQ(selected, "bob");
+    EXPECT_TRUE(enabled);
+    EXPECT_EQ(name, L"ボブ");
+    // OK hands over the character that stayed open, with the edit.
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(form.Data().Name(), "ボブ");
+    EXPECT_EQ(form.OpenName(), "bob");
+    EXPECT_TRUE(File(L"big.txt") == big);
+    TTRPGCharactorData bob;
+    bob.LoadFromText(File(L"bob.txt"));
+    EXPECT_EQ(bob.Name(), "ボブ");
+}
+
+TEST_F(CharactorFormTest, ARememberedFileTooLargeIsReportedAndTheDialogOpensWithNothingOpen) {
+    const std::string big = TooLargeFile();
+    Put(L"big.txt", big);
+    form.SetOpenName("big");
+    // The file is read before the dialog shows, so the box comes first.
+    MessageBoxSeen error;
+    std::thread answer([&] { error = AnswerMessageBox(thread, IDOK); });
+    std::string current = "?";
+    int selected = 0;
+    bool enabled = true;
+    const bool ok = Execute(false, [&] {
+        ui.Run([&] {
+            current = form.CurrentName();
+            selected = form.ListView2.SelectedIndex();
+            enabled = form.Pages.Enabled();
+        });
+        Close(form.Button2.Handle());
+    });
+    answer.join();
+    ASSERT_TRUE(error.found);
+    EXPECT_NE(error.text.find(L"big.txt"), std::wstring::npos) << testing::PrintToString(error.text);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(current, "");
+    EXPECT_EQ(selected, -1);
+    EXPECT_FALSE(enabled);
+    EXPECT_TRUE(File(L"big.txt") == big);
+}
+
 // ---------------------------------------------------------------- the pages
 
 TEST_F(CharactorFormTest, ParameterRowsFollowTheirTypeAndAChangedMaximumMovesTheCurrentValue) {

@@ -32,6 +32,7 @@ class FakeFiles : public CharactorFileSystem {
 public:
     std::vector<std::pair<std::string, std::string>> files;  // path, bytes
     std::set<std::string> unreadable;
+    std::set<std::string> tooLarge;
     bool failRename = false;
     bool failRemove = false;
     std::vector<std::string> patterns;
@@ -153,6 +154,7 @@ public:
         }
     }
     int SelectedEntry() const override { return selected; }
+    void RestoreSelection(const std::string& caption) override { selected = caption.empty() ? -1 : Row(caption); }
     // Like LVM_EDITLABEL: the edited entry becomes the selected one.
     bool EditEntryCaption(int row) override {
         if (!canEdit) return false;
@@ -163,6 +165,7 @@ public:
     void LoadPages(const std::string& fileName, const std::string& blankName) override {
         ++loads;
         if (files_.unreadable.count(fileName)) throw FileError("unreadable " + fileName);
+        if (files_.tooLarge.count(fileName)) throw FileTooLargeError(fileName, kMaxCharactorFileBytes);
         TTRPGCharactorData c;
         if (files_.Exists(fileName)) {
             c.LoadFromText(files_.Read(fileName));
@@ -581,6 +584,43 @@ TEST_F(CharactorListTest, AFileThatCannotBeReadIsNeverOverwrittenWithAnotherChar
         return false;
     });
     EXPECT_EQ(files.Read(kFolder + "Carol.txt"), before);
+}
+
+TEST_F(CharactorListTest, AFileTooLargeIsRefusedAndTheOpenCharacterStaysAsItWas) {
+    files.tooLarge.insert(kFolder + "Carol.txt");
+    const std::string carol = files.Read(kFolder + "Carol.txt");
+    Execute(false, [&] {
+        view.Click("bob");
+        view.pages.SetHP_Now(77);  // an edit not yet saved
+        const int saves = view.saves;
+        EXPECT_THROW(view.Click("Carol"), FileTooLargeError);
+        EXPECT_EQ(logic.CurrentName(), "bob");
+        EXPECT_EQ(view.selected, view.Row("bob"));
+        EXPECT_TRUE(view.pagesEnabled);
+        EXPECT_EQ(view.pages.Name(), "Bob");
+        EXPECT_EQ(view.pages.HP_Now(), 77);
+        EXPECT_EQ(view.saves, saves + 1);  // Bob to his own file, as at any selection
+        EXPECT_EQ(StoredHp(files, "bob.txt"), 77);
+        // Then on as if the click had not happened: another entry opens
+        // after Bob is saved, and OK hands that one over.
+        view.pages.SetHP_Now(78);
+        view.Click("アリス");
+        EXPECT_EQ(StoredHp(files, "bob.txt"), 78);
+        EXPECT_EQ(logic.CurrentName(), "アリス");
+        return true;
+    });
+    EXPECT_EQ(logic.Data().Name(), "アリス");
+    EXPECT_EQ(files.Read(kFolder + "Carol.txt"), carol);
+
+    // Remembered but too large: nothing opens, nothing is selected. (The
+    // error reaches the dialog's window procedure, which shows it and goes
+    // on; this list has none, so it leaves Execute here.)
+    logic.OpenName = "Carol";
+    EXPECT_THROW(logic.Execute(false), FileTooLargeError);
+    EXPECT_EQ(logic.CurrentName(), "");
+    EXPECT_EQ(view.selected, -1);
+    EXPECT_FALSE(view.pagesEnabled);
+    EXPECT_EQ(files.Read(kFolder + "Carol.txt"), carol);
 }
 
 TEST_F(CharactorListTest, SystemFolderGoesBelowSettings) {
