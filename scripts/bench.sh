@@ -2,9 +2,10 @@
 # Builds the native benchmarks and prints their figures: loading and decoding
 # a large character, composing a command, decoding the pathological files
 # (time and peak heap), importing web tables' characters (time and peak heap
-# against copying the text and against a JSON document), and, when the
-# Windows build and Wine are there, the start-up time of the main window
-# under Wine.
+# against copying the text and against a JSON document), every awkward kind
+# of character file at 1 MB, at the largest size accepted and at 5 MB beside
+# a typical one of the same size, and, when the Windows build and Wine are
+# there, the start-up time of the main window under Wine.
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 "$KARVELO_ROOT/scripts/setup.sh"
