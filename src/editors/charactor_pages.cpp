@@ -188,7 +188,7 @@ TTRPGVariable& TCharactorPages::Scratch() {
 void TCharactorPages::LoadPages(const std::wstring& fileName, const std::string& blankName) {
     TTRPGCharactorData c;
     if (FileExists(fileName)) {
-        c.LoadFromText(ReadWholeFile(fileName));
+        c.LoadFromText(ReadWholeFile(fileName, kMaxCharactorFileBytes));
     } else {
         std::array<std::string, ParamCount> shown;
         for (int i = 0; i < ParamCount; ++i) shown[static_cast<size_t>(i)] = NameEdit(i).Text();
