@@ -29,6 +29,12 @@ TDialParts LayoutParts(int clientWidth, int clientHeight, int upDownWidth, int d
     return p;
 }
 
+TArrowRects SplitArrows(const TPartRect& upDown) {
+    const int half = upDown.Height / 2;
+    return {{upDown.Left, upDown.Top, upDown.Width, half},
+            {upDown.Left, upDown.Top + upDown.Height - half, upDown.Width, half}};
+}
+
 TEdgeRect FitTextArea(int clientWidth, int clientHeight, int upDownWidth, int dialWidth, int dpi) {
     return {0, 0, clientWidth - upDownWidth - dialWidth - ScalePx(2, dpi), clientHeight + ScalePx(1, dpi)};
 }

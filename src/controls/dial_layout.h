@@ -46,6 +46,16 @@ struct TDialParts {
 // one pixel at the top without it. Each part keeps the width it has.
 TDialParts LayoutParts(int clientWidth, int clientHeight, int upDownWidth, int dialWidth, bool border3d, int dpi);
 
+// The two arrows of the up-down part, as the system's up-down control splits
+// itself: each takes half the height, rounded down, from its own end; an odd
+// height leaves the middle row between them.
+struct TArrowRects {
+    TPartRect Up;
+    TPartRect Down;
+    friend bool operator==(const TArrowRects&, const TArrowRects&) = default;
+};
+TArrowRects SplitArrows(const TPartRect& upDown);
+
 // The EDIT formatting rectangle that keeps the text clear of both parts.
 TEdgeRect FitTextArea(int clientWidth, int clientHeight, int upDownWidth, int dialWidth, int dpi);
 

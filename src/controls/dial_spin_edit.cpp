@@ -1,6 +1,6 @@
 #include "controls/dial_spin_edit.h"
 
-#include <commctrl.h>
+#include <windowsx.h>
 
 #include <algorithm>
 #include <cstring>
@@ -34,12 +34,6 @@ private:
 int WindowDpi(HWND hwnd) {
     UINT dpi = hwnd ? GetDpiForWindow(hwnd) : 0;
     return dpi ? static_cast<int>(dpi) : 96;
-}
-
-int WindowWidth(HWND hwnd) {
-    RECT r{};
-    if (!hwnd || !GetWindowRect(hwnd, &r)) return 0;
-    return r.right - r.left;
 }
 
 wchar_t DecimalSeparator() {
@@ -91,12 +85,27 @@ int MinimumHeightFor(HFONT font) {
     return karvelo::MinimumHeight(fontHeight, screenHeight, GetSystemMetrics(SM_CYBORDER));
 }
 
-void EnsureUpDownClass() {
-    static const bool done = [] {
-        INITCOMMONCONTROLSEX icc{sizeof icc, ICC_UPDOWN_CLASS};
-        return InitCommonControlsEx(&icc) != FALSE;
-    }();
-    (void)done;
+// Holding an arrow steps once at the press, again after the first delay and
+// then at the repeat rate, as the system's up-down control does.
+constexpr UINT_PTR kArrowTimer = 0x4B44;
+constexpr UINT kArrowFirstDelay = 500;
+constexpr UINT kArrowRepeatDelay = 50;
+
+bool IsMouseButtonMessage(UINT msg) {
+    switch (msg) {
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+    case WM_LBUTTONUP:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONDBLCLK:
+    case WM_RBUTTONUP:
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONDBLCLK:
+    case WM_MBUTTONUP:
+        return true;
+    default:
+        return false;
+    }
 }
 
 }  // namespace
@@ -105,7 +114,6 @@ TDialSpinEdit::~TDialSpinEdit() {
     FDialPart.OnMouseDown = nullptr;
     FDialPart.OnMouseMove = nullptr;
     FDialPart.OnMouseUp = nullptr;
-    FDialPart.OnCaptureLost = nullptr;
     if (FHandle) {
         HWND hwnd = FHandle;
         Detach();
@@ -128,17 +136,16 @@ bool TDialSpinEdit::Create(HWND parent, int id, int x, int y, int w, int h, HFON
 
 bool TDialSpinEdit::CreateWindowAndParts(HWND parent, int id, int x, int y, int w, int h, const std::wstring& text,
                                          DWORD exStyle, DWORD keepStyle, HFONT font) {
-    EnsureUpDownClass();
     HINSTANCE module = GetModuleHandleW(nullptr);
     // ES_AUTOHSCROLL: without it a multi-line EDIT wraps a long number onto
     // a second, invisible line instead of scrolling it.
     DWORD style = WS_CHILD | WS_CLIPCHILDREN | ES_MULTILINE | ES_AUTOHSCROLL | AlignmentStyle(FAlignment) |
                   (FReadOnly ? ES_READONLY : 0) | (keepStyle & ~WS_VISIBLE);
     // Each window made, moved or re-measured here costs a few server trips
-    // under Wine, and a window has many of these controls: everything is
-    // made once, at its final size and place, and laid out once. The edit is
-    // shown only when it is complete: a hidden EDIT skips the repainting
-    // that its new font and text area would otherwise ask for.
+    // under Wine, and a window has many of these controls: the edit is made
+    // once, at its final size, and laid out once. It is shown only when it is
+    // complete: a hidden EDIT skips the repainting that its new font and text
+    // area would otherwise ask for.
     const int height = std::max(h, MinimumHeightFor(font));
     HWND hwnd = CreateWindowExW(exStyle, L"EDIT", text.c_str(), style, x, y, w, height, parent,
                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), module, nullptr);
@@ -151,42 +158,25 @@ bool TDialSpinEdit::CreateWindowAndParts(HWND parent, int id, int x, int y, int 
     TFlagScope creating(FCreating);
     if (font) SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
 
-    const int dpi = WindowDpi(hwnd);
-    RECT client{};
-    GetClientRect(hwnd, &client);
-    const TDialParts p = karvelo::LayoutParts(client.right, client.bottom, ScalePx(kUpDownWidth, dpi),
-                                              ScalePx(kDialWidth, dpi), (exStyle & WS_EX_CLIENTEDGE) != 0, dpi);
-    FUpDownPart = CreateWindowExW(0, UPDOWN_CLASSW, nullptr, WS_CHILD | WS_VISIBLE, p.UpDown.Left, p.UpDown.Top,
-                                  p.UpDown.Width, p.UpDown.Height, hwnd, nullptr, module, nullptr);
-    if (FUpDownPart) {
-        // The up-down control picks its own width when it is created (Wine's
-        // makes itself 16 wide); the layout keeps whatever width the part
-        // has, so give it ours.
-        PlacePart(FUpDownPart, hwnd, p.UpDown.Left, p.UpDown.Top, p.UpDown.Width, p.UpDown.Height);
-        SendMessageW(FUpDownPart, UDM_SETRANGE32, static_cast<WPARAM>(-32768), 32767);
-        SendMessageW(FUpDownPart, UDM_SETPOS32, 0, 0);
-    }
-
     FDialPart.OnMouseDown = [this](TMouseButton b, TShiftState, int, int py) { DialMouseDown(b, py); };
-    FDialPart.OnMouseMove = [this](TShiftState s, int, int py) { DialMouseMove(s, py); };
+    FDialPart.OnMouseMove = [this](TShiftState st, int, int py) { DialMouseMove(st, py); };
     FDialPart.OnMouseUp = [this](TMouseButton b, TShiftState, int, int) { DialMouseUp(b); };
-    FDialPart.OnCaptureLost = [this] { EndDialDrag(); };
-    FDialPart.Create(hwnd, p.Dial.Left, p.Dial.Top, p.Dial.Width, p.Dial.Height);
-
-    if (!FUpDownPart || !FDialPart.Handle()) {
-        Detach();
-        DestroyWindow(hwnd);
-        return false;
-    }
+    PlaceParts();
     SetTextArea(false);
     if (keepStyle & WS_VISIBLE) ShowWindow(hwnd, SW_SHOWNA);
     return true;
 }
 
 void TDialSpinEdit::Detach() {
+    // A drag cut short by the window going away still gives the cursor back.
+    EndDialDrag();
     if (FHandle) ui::RemoveSubclass(FHandle);
     FHandle = nullptr;
-    FUpDownPart = nullptr;
+    FUpDownPart.Detach();
+    FDialPart.Detach();
+    FHeldArrow = TArrow::None;
+    FOverHeldArrow = false;
+    FTrackingLeave = false;
 }
 
 std::wstring TDialSpinEdit::Text() const {
@@ -281,14 +271,14 @@ void TDialSpinEdit::SetTextArea(bool redraw) {
     if (!FHandle) return;
     RECT client{};
     GetClientRect(FHandle, &client);
-    TEdgeRect e = karvelo::FitTextArea(client.right, client.bottom, WindowWidth(FUpDownPart),
-                                       WindowWidth(FDialPart.Handle()), WindowDpi(FHandle));
+    TEdgeRect e = karvelo::FitTextArea(client.right, client.bottom, FUpDownPart.Bounds().Width,
+                                       FDialPart.Bounds().Width, WindowDpi(FHandle));
     RECT r{e.Left, e.Top, e.Right, e.Bottom};
     SendMessageW(FHandle, redraw ? EM_SETRECT : EM_SETRECTNP, 0, reinterpret_cast<LPARAM>(&r));
 }
 
 void TDialSpinEdit::LayoutParts() {
-    if (!FHandle || !FUpDownPart || !FDialPart.Handle()) return;
+    if (!FHandle) return;
     RECT outer{};
     GetWindowRect(FHandle, &outer);
     const int minHeight = MinimumHeight();
@@ -298,25 +288,70 @@ void TDialSpinEdit::LayoutParts() {
                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
         return;
     }
-    RECT client{};
-    GetClientRect(FHandle, &client);
-    const bool border3d = (GetWindowLongPtrW(FHandle, GWL_EXSTYLE) & WS_EX_CLIENTEDGE) != 0;
-    TDialParts p = karvelo::LayoutParts(client.right, client.bottom, WindowWidth(FUpDownPart),
-                                        WindowWidth(FDialPart.Handle()), border3d, WindowDpi(FHandle));
-    PlacePart(FDialPart.Handle(), FHandle, p.Dial.Left, p.Dial.Top, p.Dial.Width, p.Dial.Height);
-    PlacePart(FUpDownPart, FHandle, p.UpDown.Left, p.UpDown.Top, p.UpDown.Width, p.UpDown.Height);
+    PlaceParts();
     FitTextArea();
 }
 
-void TDialSpinEdit::PlacePart(HWND part, HWND edit, int x, int y, int w, int h) {
-    // A window moved to where it already is still costs Wine its server
-    // trips and messages; a move of the edit that keeps its height, the
-    // usual case, leaves the parts where they are.
-    RECT r{};
-    GetWindowRect(part, &r);
-    MapWindowPoints(HWND_DESKTOP, edit, reinterpret_cast<POINT*>(&r), 2);
-    if (r.left == x && r.top == y && r.right - r.left == w && r.bottom - r.top == h) return;
-    SetWindowPos(part, nullptr, x, y, w, h, SWP_NOZORDER | SWP_NOACTIVATE);
+void TDialSpinEdit::PlaceParts() {
+    RECT client{};
+    GetClientRect(FHandle, &client);
+    const int dpi = WindowDpi(FHandle);
+    const bool border3d = (GetWindowLongPtrW(FHandle, GWL_EXSTYLE) & WS_EX_CLIENTEDGE) != 0;
+    const TDialParts p = karvelo::LayoutParts(client.right, client.bottom, ScalePx(kUpDownWidth, dpi),
+                                              ScalePx(kDialWidth, dpi), border3d, dpi);
+    FUpDownPart.Place(FHandle, p.UpDown);
+    FDialPart.Place(FHandle, p.Dial);
+}
+
+RECT TDialSpinEdit::PartsRect() const {
+    RECT client{};
+    GetClientRect(FHandle, &client);
+    const TPartRect& u = FUpDownPart.Bounds();
+    const TPartRect& d = FDialPart.Bounds();
+    RECT parts{std::min(u.Left, d.Left), std::min(u.Top, d.Top), std::max(u.Left + u.Width, d.Left + d.Width),
+               std::max(u.Top + u.Height, d.Top + d.Height)};
+    RECT shown{};
+    IntersectRect(&shown, &parts, &client);
+    return shown;
+}
+
+void TDialSpinEdit::PaintParts(HDC dc) {
+    // Clipped to the client area: the arrows reach a pixel into the border,
+    // where a child window there would have been clipped too.
+    const int saved = SaveDC(dc);
+    RECT parts = PartsRect();
+    IntersectClipRect(dc, parts.left, parts.top, parts.right, parts.bottom);
+    FUpDownPart.Paint(dc);
+    FDialPart.Paint(dc);
+    RestoreDC(dc, saved);
+}
+
+LRESULT TDialSpinEdit::PaintInto(HDC dc, UINT msg, WPARAM wParam, LPARAM lParam) {
+    // The EDIT leaves the DC clipped to its text area.
+    const int saved = SaveDC(dc);
+    LRESULT r = Default(msg, wParam, lParam);
+    RestoreDC(dc, saved);
+    PaintParts(dc);
+    return r;
+}
+
+LRESULT TDialSpinEdit::Paint(WPARAM wParam, LPARAM lParam) {
+    if (wParam) return PaintInto(reinterpret_cast<HDC>(wParam), WM_PAINT, wParam, lParam);
+    // The parts are taken out of the update region first, so that the EDIT
+    // never paints its background over them (no flicker), and drawn after.
+    RECT parts = PartsRect();
+    RECT update{}, both{};
+    const bool partsDue = GetUpdateRect(FHandle, &update, FALSE) && IntersectRect(&both, &update, &parts);
+    if (partsDue) ValidateRect(FHandle, &parts);
+    LRESULT r = Default(WM_PAINT, wParam, lParam);
+    if (partsDue) {
+        // Not GetDC: the EDIT's class draws with its parent's clipping.
+        if (HDC dc = GetDCEx(FHandle, nullptr, DCX_CACHE | DCX_CLIPSIBLINGS)) {
+            PaintParts(dc);
+            ReleaseDC(FHandle, dc);
+        }
+    }
+    return r;
 }
 
 bool TDialSpinEdit::AcceptsChar(wchar_t c) const {
@@ -346,9 +381,105 @@ TShiftState TDialSpinEdit::CurrentShiftState() {
     return ComposeShiftState(k);
 }
 
-void TDialSpinEdit::ResetUpDown() {
-    if (FUpDownPart) SendMessageW(FUpDownPart, UDM_SETPOS32, 0, 0);
+// ---- the arrows
+
+void TDialSpinEdit::ArrowDown(TArrow arrow) {
+    FHeldArrow = arrow;
+    FOverHeldArrow = true;
+    FUpDownPart.SetPressed(arrow);
+    FUpDownPart.SetHot(arrow);
+    // The capture keeps the release coming wherever the pointer goes.
+    SetCapture(FHandle);
+    SetTimer(FHandle, kArrowTimer, kArrowFirstDelay, nullptr);
+    ArrowStep();
 }
+
+void TDialSpinEdit::ArrowMove(int x, int y) {
+    const TArrow over = FUpDownPart.ArrowAt(x, y);
+    FOverHeldArrow = over == FHeldArrow;
+    // Shown pressed, and repeating, only while the pointer is on it.
+    FUpDownPart.SetPressed(FOverHeldArrow ? FHeldArrow : TArrow::None);
+    FUpDownPart.SetHot(over);
+}
+
+void TDialSpinEdit::ArrowRepeat() {
+    if (FHeldArrow == TArrow::None) {
+        KillTimer(FHandle, kArrowTimer);
+        return;
+    }
+    SetTimer(FHandle, kArrowTimer, kArrowRepeatDelay, nullptr);
+    if (FOverHeldArrow) ArrowStep();
+}
+
+void TDialSpinEdit::ArrowStep() {
+    StepValue(FHeldArrow == TArrow::Up ? TUDBtnType::btNext : TUDBtnType::btPrev);
+}
+
+void TDialSpinEdit::ArrowUp() {
+    EndArrowPress();
+    if (GetCapture() == FHandle) ReleaseCapture();
+}
+
+void TDialSpinEdit::EndArrowPress() {
+    if (FHeldArrow == TArrow::None) return;
+    FHeldArrow = TArrow::None;
+    FOverHeldArrow = false;
+    KillTimer(FHandle, kArrowTimer);
+    FUpDownPart.SetPressed(TArrow::None);
+}
+
+bool TDialSpinEdit::PartsMouse(UINT msg, WPARAM wParam, LPARAM lParam) {
+    const int x = GET_X_LPARAM(lParam), y = GET_Y_LPARAM(lParam);
+    // Held by the grip or an arrow: everything goes there.
+    if (FDialDragging) {
+        if (msg == WM_MOUSEMOVE || msg == WM_LBUTTONUP) FDialPart.MouseInput(msg, wParam, lParam);
+        return true;
+    }
+    if (FHeldArrow != TArrow::None) {
+        if (msg == WM_MOUSEMOVE) ArrowMove(x, y);
+        if (msg == WM_LBUTTONUP) ArrowUp();
+        return true;
+    }
+    if (msg == WM_MOUSEMOVE) {
+        // Hover, while no button is held (a held one may be the EDIT's own
+        // selection drag): a visual style shows the arrow under the pointer.
+        if (!(wParam & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON))) {
+            const TArrow over = FUpDownPart.ArrowAt(x, y);
+            FUpDownPart.SetHot(over);
+            if (over != TArrow::None && !FTrackingLeave) {
+                TRACKMOUSEEVENT tme{sizeof tme, TME_LEAVE, FHandle, 0};
+                FTrackingLeave = TrackMouseEvent(&tme) != FALSE;
+            }
+        }
+        return false;
+    }
+    if (!IsMouseButtonMessage(msg)) return false;
+    if (FDialPart.Contains(x, y)) {
+        FDialPart.MouseInput(msg, wParam, lParam);
+        return true;
+    }
+    const TPartRect& u = FUpDownPart.Bounds();
+    if (x < u.Left || x >= u.Left + u.Width) return false;
+    // The left button works the arrows; the others go on to the EDIT (its
+    // context menu), as they did from a child up-down control.
+    if (msg == WM_LBUTTONDOWN || msg == WM_LBUTTONDBLCLK) {
+        const TArrow arrow = FUpDownPart.ArrowAt(x, y);
+        if (arrow != TArrow::None) ArrowDown(arrow);
+        return true;
+    }
+    return msg == WM_LBUTTONUP;
+}
+
+bool TDialSpinEdit::PartsCursor() {
+    POINT pt{};
+    if (!GetCursorPos(&pt) || !ScreenToClient(FHandle, &pt)) return false;
+    RECT parts = PartsRect();
+    if (!PtInRect(&parts, pt)) return false;
+    SetCursor(LoadCursorW(nullptr, IDC_ARROW));
+    return true;
+}
+
+// ---- the grip
 
 void TDialSpinEdit::DialMouseDown(TMouseButton button, int y) {
     if (button != TMouseButton::mbLeft || FReadOnly) return;
@@ -357,7 +488,7 @@ void TDialSpinEdit::DialMouseDown(TMouseButton button, int y) {
     FDialDragging = true;
     // The capture keeps the moves and the release coming while the pointer
     // is outside the small grip.
-    SetCapture(FDialPart.Handle());
+    SetCapture(FHandle);
     ui::SetApplicationCursor(IDC_SIZENS);
 }
 
@@ -371,8 +502,9 @@ void TDialSpinEdit::DialMouseMove(TShiftState shift, int y) {
 void TDialSpinEdit::DialMouseUp(TMouseButton button) {
     if (button != TMouseButton::mbLeft) return;
     FDialPart.SetDown(false);
-    if (FDialPart.Handle() && GetCapture() == FDialPart.Handle()) ReleaseCapture();
+    const bool dragging = FDialDragging;
     EndDialDrag();
+    if (dragging && FHandle && GetCapture() == FHandle) ReleaseCapture();
 }
 
 void TDialSpinEdit::EndDialDrag() {
@@ -459,10 +591,68 @@ LRESULT TDialSpinEdit::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     }
 
     case WM_LBUTTONDOWN: {
+        if (PartsMouse(msg, wParam, lParam)) return 0;
         // The EDIT takes the focus while it handles the press.
         TFlagScope press(FLeftPress);
         return Default(msg, wParam, lParam);
     }
+
+    case WM_LBUTTONDBLCLK:
+    case WM_LBUTTONUP:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONDBLCLK:
+    case WM_RBUTTONUP:
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONDBLCLK:
+    case WM_MBUTTONUP:
+    case WM_MOUSEMOVE:
+        if (PartsMouse(msg, wParam, lParam)) return 0;
+        break;
+
+    case WM_MOUSELEAVE:
+        FTrackingLeave = false;
+        FUpDownPart.SetHot(TArrow::None);
+        break;
+
+    case WM_CAPTURECHANGED:
+        // Released, or taken by another window (a message box, a menu).
+        if (reinterpret_cast<HWND>(lParam) != FHandle) {
+            EndArrowPress();
+            EndDialDrag();
+        }
+        break;
+
+    case WM_TIMER:
+        if (wParam == kArrowTimer) {
+            ArrowRepeat();
+            return 0;
+        }
+        break;
+
+    case WM_SETCURSOR:
+        if (reinterpret_cast<HWND>(wParam) == FHandle && LOWORD(lParam) == HTCLIENT && PartsCursor()) return TRUE;
+        break;
+
+    case WM_PAINT:
+        return Paint(wParam, lParam);
+
+    case WM_PRINTCLIENT:
+        return PaintInto(reinterpret_cast<HDC>(wParam), msg, wParam, lParam);
+
+    case WM_ERASEBKGND: {
+        // The parts paint their own background.
+        HDC dc = reinterpret_cast<HDC>(wParam);
+        const int saved = SaveDC(dc);
+        RECT parts = PartsRect();
+        ExcludeClipRect(dc, parts.left, parts.top, parts.right, parts.bottom);
+        LRESULT r = Default(msg, wParam, lParam);
+        RestoreDC(dc, saved);
+        return r;
+    }
+
+    case WM_THEMECHANGED:
+        FUpDownPart.ThemeChanged();
+        break;
 
     case WM_SETFOCUS: {
         LRESULT r = Default(msg, wParam, lParam);
@@ -499,28 +689,6 @@ LRESULT TDialSpinEdit::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         return r;
     }
 
-    case WM_NOTIFY: {
-        const NMHDR* h = reinterpret_cast<const NMHDR*>(lParam);
-        if (h && h->hwndFrom == FUpDownPart && FUpDownPart && h->code == UDN_DELTAPOS) {
-            const NMUPDOWN* n = reinterpret_cast<const NMUPDOWN*>(lParam);
-            if (n->iDelta > 0)
-                StepValue(TUDBtnType::btNext);
-            else if (n->iDelta < 0)
-                StepValue(TUDBtnType::btPrev);
-            return 0;
-        }
-        break;
-    }
-
-    case WM_VSCROLL:
-        if (FUpDownPart && reinterpret_cast<HWND>(lParam) == FUpDownPart) {
-            // Back to the middle of the range on release, so the arrows never
-            // stick at either end. Never passed on: the multi-line EDIT would
-            // scroll its text.
-            if (LOWORD(wParam) == SB_ENDSCROLL) ResetUpDown();
-            return 0;
-        }
-        break;
     }
     return Default(msg, wParam, lParam);
 }

@@ -6,7 +6,8 @@
 //
 // The window is a multi-line EDIT (only a multi-line EDIT lets its formatting
 // rectangle be narrowed so the text stays clear of the parts), subclassed
-// through ui/subclass.h. Its parent must reflect WM_COMMAND back to it as
+// through ui/subclass.h. The arrows and the grip are drawn in it and take the
+// mouse over their areas; neither is a window of its own. Its parent must reflect WM_COMMAND back to it as
 // ui::kReflectedCommand (src/ui/reflect.h): typing raises OnChange through
 // the reflected EN_CHANGE.
 //
@@ -22,6 +23,7 @@
 
 #include "controls/dial_rules.h"
 #include "controls/dire_draw_panel.h"
+#include "controls/up_down_part.h"
 
 namespace karvelo {
 
@@ -92,8 +94,9 @@ public:
     // Shift, Ctrl and mouse buttons held right now.
     static TShiftState CurrentShiftState();
 
+    // Both in the window's client coordinates.
     TDireDrawPanel& DialPart() { return FDialPart; }
-    HWND UpDownPart() const { return FUpDownPart; }
+    const TUpDownPart& UpDownPart() const { return FUpDownPart; }
 
     // Fires each time the text on display changes, whatever the cause.
     std::function<void()> OnChange;
@@ -114,10 +117,28 @@ private:
     void ReplaceText(const std::wstring& text);
     void FireChange();
     void LayoutParts();
+    // Where the arrows and the grip go for the current client size.
+    void PlaceParts();
     // FitTextArea, redrawn or not (a hidden window has nothing to redraw).
     void SetTextArea(bool redraw);
-    static void PlacePart(HWND part, HWND edit, int x, int y, int w, int h);
-    void ResetUpDown();
+
+    // The parts' area within the client area, and its drawing.
+    RECT PartsRect() const;
+    void PaintParts(HDC dc);
+    LRESULT Paint(WPARAM wParam, LPARAM lParam);
+    // The EDIT's painting into a given DC, then the parts'.
+    LRESULT PaintInto(HDC dc, UINT msg, WPARAM wParam, LPARAM lParam);
+    // Mouse messages over the parts, or while one of them holds the mouse;
+    // true when the EDIT must not see the message.
+    bool PartsMouse(UINT msg, WPARAM wParam, LPARAM lParam);
+    bool PartsCursor();
+
+    void ArrowDown(TArrow arrow);
+    void ArrowMove(int x, int y);
+    void ArrowRepeat();
+    void ArrowUp();
+    void EndArrowPress();
+    void ArrowStep();
 
     void DialMouseDown(TMouseButton button, int y);
     void DialMouseMove(TShiftState shift, int y);
@@ -125,7 +146,7 @@ private:
     void EndDialDrag();
 
     HWND FHandle = nullptr;
-    HWND FUpDownPart = nullptr;
+    TUpDownPart FUpDownPart;
     TDireDrawPanel FDialPart;
     TDialRules FRules;
     bool FEditorEnabled = true;
@@ -140,6 +161,9 @@ private:
     bool FChangePending = false;  // that write changed the text
     bool FLeftPress = false;      // inside the EDIT's own left-button press
     bool FDialDragging = false;
+    TArrow FHeldArrow = TArrow::None;  // the arrow the left button went down on
+    bool FOverHeldArrow = false;       // and whether the pointer is on it now
+    bool FTrackingLeave = false;       // a WM_MOUSELEAVE is asked for
     bool FCreating = false;       // the parts are being made at their places
 };
 

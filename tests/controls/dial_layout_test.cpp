@@ -58,6 +58,19 @@ TEST(LayoutParts, KeepsThePartsOwnWidthsAndScalesOffsets) {
     EXPECT_EQ(LayoutParts(100, 20, 15, 12, true, 96).UpDown.Left, 73);
 }
 
+TEST(SplitArrows, HalvesFromEachEndWithTheOddRowBetween) {
+    struct Case {
+        TPartRect upDown;
+        TArrowRects arrows;
+    } cases[] = {
+        {{72, -1, 15, 19}, {{72, -1, 15, 9}, {72, 9, 15, 9}}},  // the middle row 8 belongs to neither
+        {{10, -1, 15, 20}, {{10, -1, 15, 10}, {10, 9, 15, 10}}},
+        {{0, 2, 23, 24}, {{0, 2, 23, 12}, {0, 14, 23, 12}}},
+        {{0, 0, 15, 1}, {{0, 0, 15, 0}, {0, 1, 15, 0}}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(SplitArrows(c.upDown), c.arrows) << c.upDown.Height;
+}
+
 TEST(FitTextArea, StopsShortOfTheParts) {
     EXPECT_EQ(FitTextArea(117, 21, 15, 9, 96), (TEdgeRect{0, 0, 117 - 15 - 9 - 2, 22}));
     EXPECT_EQ(FitTextArea(150, 30, 23, 14, 144), (TEdgeRect{0, 0, 150 - 23 - 14 - 3, 32}));

@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -23,6 +24,11 @@ namespace {
 
 using test::Pump;
 using test::TextOf;
+
+RECT RectOf(const TPartRect& r) { return RECT{r.Left, r.Top, r.Left + r.Width, r.Top + r.Height}; }
+bool SameRect(const RECT& a, const RECT& b) {
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
 
 class DialSpinEditTest : public ::testing::Test {
 protected:
@@ -52,6 +58,28 @@ protected:
     }
 
     HWND Edit() const { return dse_->Handle(); }
+    RECT UpDownRect() const { return RectOf(dse_->UpDownPart().Bounds()); }
+    RECT DialRect() const { return RectOf(dse_->DialPart().Bounds()); }
+    // The middle of an arrow's part inside the client area.
+    POINT ArrowPoint(TArrow arrow, int quarter = 2) const {
+        RECT client;
+        GetClientRect(Edit(), &client);
+        RECT a = RectOf(dse_->UpDownPart().ArrowRect(arrow));
+        IntersectRect(&a, &a, &client);
+        return POINT{(a.left + a.right) / 2, a.top + (a.bottom - a.top) * quarter / 4};
+    }
+    // A point given in the grip's own coordinates, in the edit's.
+    POINT DialPoint(int x, int y) const { return POINT{DialRect().left + x, DialRect().top + y}; }
+    POINT OnScreen(POINT p) const {
+        ClientToScreen(Edit(), &p);
+        return p;
+    }
+    void Mouse(UINT msg, WPARAM keys, POINT p) { SendMessageW(Edit(), msg, keys, MAKELPARAM(p.x, p.y)); }
+    void ClickArrow(TArrow arrow) {
+        const POINT p = ArrowPoint(arrow);
+        Mouse(WM_LBUTTONDOWN, MK_LBUTTON, p);
+        Mouse(WM_LBUTTONUP, 0, p);
+    }
     std::wstring Text() const { return TextOf(Edit()); }
     void SetText(const wchar_t* s) { SetWindowTextW(Edit(), s); }
     void Char(wchar_t c) { SendMessageW(Edit(), WM_CHAR, c, 1); }
@@ -98,24 +126,16 @@ TEST_F(DialSpinEditTest, StartsAtZeroAsAMultiLineRightAlignedEditWithItsParts) {
     EXPECT_EQ(style & (ES_LEFT | ES_CENTER | ES_RIGHT), ES_RIGHT);
     EXPECT_EQ(GetDlgCtrlID(Edit()), 100);
 
-    HWND up = dse_->UpDownPart();
-    ASSERT_NE(up, nullptr);
-    EXPECT_EQ(GetParent(up), Edit());
-    wchar_t cls[64] = {};
-    GetClassNameW(up, cls, 64);
-    EXPECT_STREQ(cls, UPDOWN_CLASSW);
-    EXPECT_FALSE(GetWindowLongPtrW(up, GWL_STYLE) & UDS_HORZ);
-    int lo = 0, hi = 0;
-    SendMessageW(up, UDM_GETRANGE32, reinterpret_cast<WPARAM>(&lo), reinterpret_cast<LPARAM>(&hi));
-    EXPECT_EQ(lo, -32768);
-    EXPECT_EQ(hi, 32767);
-    EXPECT_EQ(SendMessageW(up, UDM_GETBUDDY, 0, 0), 0);  // not attached to the text
-    EXPECT_TRUE(IsWindowVisible(up));
-
-    ASSERT_NE(dse_->DialPart().Handle(), nullptr);
-    EXPECT_EQ(GetParent(dse_->DialPart().Handle()), Edit());
+    // One window: the arrows (one above the other) and the grip are drawn in it.
+    EXPECT_EQ(GetWindow(Edit(), GW_CHILD), nullptr);
+    const RECT up = RectOf(dse_->UpDownPart().ArrowRect(TArrow::Up));
+    const RECT down = RectOf(dse_->UpDownPart().ArrowRect(TArrow::Down));
+    EXPECT_EQ(up.left, down.left);
+    EXPECT_LE(up.bottom, down.top);
+    EXPECT_GT(up.bottom - up.top, 0);
+    EXPECT_EQ(dse_->UpDownPart().Pressed(), TArrow::None);
+    EXPECT_EQ(dse_->DialPart().Host(), Edit());
     EXPECT_FALSE(dse_->DialPart().IsDown());
-    EXPECT_EQ(GetWindow(dse_->DialPart().Handle(), GW_CHILD), nullptr);  // no child controls
 }
 
 TEST_F(DialSpinEditTest, PartsSitInsideTheRightEdgeAndTheTextStopsShortOfThem) {
@@ -125,8 +145,8 @@ TEST_F(DialSpinEditTest, PartsSitInsideTheRightEdgeAndTheTextStopsShortOfThem) {
     const int dialW = ScalePx(kDialWidth, dpi), upW = ScalePx(kUpDownWidth, dpi);
     RECT client;
     GetClientRect(Edit(), &client);
-    const RECT dial = test::RectInParent(dse_->DialPart().Handle());
-    const RECT up = test::RectInParent(dse_->UpDownPart());
+    const RECT dial = DialRect();
+    const RECT up = UpDownRect();
     RECT outer;
     GetWindowRect(Edit(), &outer);
     const int W = outer.right - outer.left, H = outer.bottom - outer.top;
@@ -160,8 +180,8 @@ TEST_F(DialSpinEditTest, WithoutTheThreeDBorderTheArrowsAreInset) {
     SetWindowPos(Edit(), nullptr, 0, 0, 140, 28, SWP_NOMOVE | SWP_NOZORDER | SWP_FRAMECHANGED);
     Pump();
     if (GetDpiForWindow(Edit()) != 96) GTEST_SKIP() << "sizes are checked at 96 DPI";
-    const RECT up = test::RectInParent(dse_->UpDownPart());
-    const RECT dial = test::RectInParent(dse_->DialPart().Handle());
+    const RECT up = UpDownRect();
+    const RECT dial = DialRect();
     EXPECT_EQ(dial.left, 140 - 9);
     EXPECT_EQ(up.left, 140 - 15 - 9);
     EXPECT_EQ(up.top, 1);
@@ -256,18 +276,13 @@ TEST_F(DialSpinEditTest, CreatedWithItsFontItIsMadeAsIfTheFontCameRightAfter) {
         EXPECT_EQ(r.bottom - r.top, std::max(c.height, fits)) << c.name;
 
         // Parts and text area where the resize after a WM_SETFONT puts them.
-        auto same = [&](const RECT& a, const RECT& b) {
-            return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
-        };
-        EXPECT_TRUE(same(test::RectInParent(byFont.UpDownPart()), test::RectInParent(afterwards.UpDownPart())))
+        EXPECT_TRUE(SameRect(RectOf(byFont.UpDownPart().Bounds()), RectOf(afterwards.UpDownPart().Bounds())))
             << c.name;
-        EXPECT_TRUE(same(test::RectInParent(byFont.DialPart().Handle()),
-                         test::RectInParent(afterwards.DialPart().Handle())))
-            << c.name;
+        EXPECT_TRUE(SameRect(RectOf(byFont.DialPart().Bounds()), RectOf(afterwards.DialPart().Bounds()))) << c.name;
         RECT a{}, b{};
         SendMessageW(h, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&a));
         SendMessageW(afterwards.Handle(), EM_GETRECT, 0, reinterpret_cast<LPARAM>(&b));
-        EXPECT_TRUE(same(a, b)) << c.name;
+        EXPECT_TRUE(SameRect(a, b)) << c.name;
         EXPECT_TRUE(GetWindowLongPtrW(h, GWL_STYLE) & WS_TABSTOP) << c.name;
     }
 }
@@ -473,18 +488,18 @@ TEST_F(DialSpinEditTest, RealKeyStrokesTypeAndStep) {
 }
 
 TEST_F(DialSpinEditTest, RealClicksOnTheArrowsAndARealDragOnTheDial) {
-    RECT up;
-    GetWindowRect(dse_->UpDownPart(), &up);
-    const int x = (up.left + up.right) / 2;
-    test::ClickAt(x, up.top + (up.bottom - up.top) / 4);
-    test::ClickAt(x, up.top + (up.bottom - up.top) / 4);
-    test::ClickAt(x, up.top + (up.bottom - up.top) * 3 / 4);
+    SetFocus(other_);
+    for (TArrow arrow : {TArrow::Up, TArrow::Up, TArrow::Down}) {
+        const POINT p = OnScreen(ArrowPoint(arrow));
+        test::ClickAt(p.x, p.y);
+    }
     EXPECT_EQ(Text(), L"1");
-    EXPECT_EQ(SendMessageW(dse_->UpDownPart(), UDM_GETPOS32, 0, 0), 0);
+    EXPECT_EQ(dse_->UpDownPart().Pressed(), TArrow::None);
+    EXPECT_EQ(GetFocus(), other_);  // the arrows take no focus
 
-    RECT dial;
-    GetWindowRect(dse_->DialPart().Handle(), &dial);
-    const int dx = (dial.left + dial.right) / 2, dy = (dial.top + dial.bottom) / 2;
+    const POINT centre =
+        OnScreen(DialPoint(dse_->DialPart().Bounds().Width / 2, dse_->DialPart().Bounds().Height / 2));
+    const int dx = centre.x, dy = centre.y;
     test::MouseTo(dx, dy);
     test::MouseButton(true);
     EXPECT_TRUE(dse_->DialPart().IsDown());
@@ -564,119 +579,270 @@ TEST_F(DialSpinEditTest, ReadOnlyRefusesStepsTypingAndPasting) {
     EXPECT_EQ(Text(), L"1");
 }
 
-TEST_F(DialSpinEditTest, ClickingTheArrowsStepsAndReturnsThemToZero) {
-    HWND up = dse_->UpDownPart();
-    RECT rc;
-    GetClientRect(up, &rc);
-    const int x = rc.right / 2;
-    auto click = [&](int y) {
-        SendMessageW(up, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
-        SendMessageW(up, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
-    };
+TEST_F(DialSpinEditTest, ClickingTheArrowsSteps) {
     std::vector<TUDBtnType> arrows;
     dse_->OnUpDownChanging = [&](TShiftState, TUDBtnType b) { arrows.push_back(b); };
-    click(rc.bottom / 4);
+    SetFocus(Edit());
+    Select(1, 1);
+    ClickArrow(TArrow::Up);
     EXPECT_EQ(Text(), L"1");
-    EXPECT_EQ(SendMessageW(up, UDM_GETPOS32, 0, 0), 0);
-    click(rc.bottom / 4);
-    click(rc.bottom * 3 / 4);
-    click(rc.bottom * 3 / 4);
-    click(rc.bottom * 3 / 4);
+    EXPECT_EQ(dse_->UpDownPart().Pressed(), TArrow::None);
+    EXPECT_NE(GetCapture(), Edit());
+    ClickArrow(TArrow::Up);
+    ClickArrow(TArrow::Down);
+    // A quick second click comes as a double-click: it steps all the same.
+    const POINT down = ArrowPoint(TArrow::Down);
+    Mouse(WM_LBUTTONDBLCLK, MK_LBUTTON, down);
+    Mouse(WM_LBUTTONUP, 0, down);
+    ClickArrow(TArrow::Down);
     EXPECT_EQ(Text(), L"-1");
-    EXPECT_EQ(SendMessageW(up, UDM_GETPOS32, 0, 0), 0);
     EXPECT_EQ(arrows, (std::vector<TUDBtnType>{TUDBtnType::btNext, TUDBtnType::btNext, TUDBtnType::btPrev,
                                                 TUDBtnType::btPrev, TUDBtnType::btPrev}));
     EXPECT_EQ(changes_, 5);
-    // The arrows never scroll the text of the multi-line EDIT away.
+    // The arrows never scroll the text of the multi-line EDIT away, nor
+    // touch its caret: the text keeps the focus it had.
     EXPECT_EQ(SendMessageW(Edit(), EM_GETFIRSTVISIBLELINE, 0, 0), 0);
+    EXPECT_EQ(GetFocus(), Edit());
+    auto sel = Selection();
+    EXPECT_EQ(sel.first, sel.second);
 }
 
 TEST_F(DialSpinEditTest, HoldingAnArrowRepeats) {
-    HWND up = dse_->UpDownPart();
-    RECT rc;
-    GetClientRect(up, &rc);
-    SendMessageW(up, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(rc.right / 2, rc.bottom / 4));
-    const DWORD until = GetTickCount() + 1500;
+    const POINT up = ArrowPoint(TArrow::Up);
+    Mouse(WM_LBUTTONDOWN, MK_LBUTTON, up);
+    EXPECT_EQ(dse_->UpDownPart().Pressed(), TArrow::Up);
+    EXPECT_EQ(GetCapture(), Edit());
+    const DWORD until = GetTickCount() + 5000;
     while (GetTickCount() < until && dse_->Value() < 3) {
         MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
         Pump();
     }
-    SendMessageW(up, WM_LBUTTONUP, 0, MAKELPARAM(rc.right / 2, rc.bottom / 4));
+    Mouse(WM_LBUTTONUP, 0, up);
     EXPECT_GE(dse_->Value(), 3);
-    EXPECT_EQ(SendMessageW(up, UDM_GETPOS32, 0, 0), 0);
+    EXPECT_EQ(dse_->UpDownPart().Pressed(), TArrow::None);
+    EXPECT_NE(GetCapture(), Edit());
+}
+
+TEST_F(DialSpinEditTest, AHeldArrowShowsPressedOnlyWhileThePointerIsOnIt) {
+    const POINT up = ArrowPoint(TArrow::Up);
+    Mouse(WM_LBUTTONDOWN, MK_LBUTTON, up);
+    EXPECT_EQ(Text(), L"1");
+    Mouse(WM_MOUSEMOVE, MK_LBUTTON, POINT{-30, up.y});  // off the control
+    EXPECT_EQ(dse_->UpDownPart().Pressed(), TArrow::None);
+    Mouse(WM_MOUSEMOVE, MK_LBUTTON, ArrowPoint(TArrow::Down));  // onto the other arrow
+    EXPECT_EQ(dse_->UpDownPart().Pressed(), TArrow::None);
+    Mouse(WM_MOUSEMOVE, MK_LBUTTON, up);
+    EXPECT_EQ(dse_->UpDownPart().Pressed(), TArrow::Up);
+    // Another window taking the mouse ends the press.
+    SetCapture(other_);
+    EXPECT_EQ(dse_->UpDownPart().Pressed(), TArrow::None);
+    ReleaseCapture();
+    Mouse(WM_LBUTTONUP, 0, up);
+    EXPECT_EQ(Text(), L"1");
 }
 
 // --- dial drag -------------------------------------------------------------
 
 TEST_F(DialSpinEditTest, DraggingTheDialUpAddsPerPixelAndKeepsWorkingOutside) {
-    HWND dial = dse_->DialPart().Handle();
     HCURSOR sizeNS = LoadCursorW(nullptr, IDC_SIZENS);
-    SendMessageW(dial, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(4, 9));
+    Mouse(WM_LBUTTONDOWN, MK_LBUTTON, DialPoint(4, 9));
     EXPECT_TRUE(dse_->DialPart().IsDown());
-    EXPECT_EQ(GetCapture(), dial);
+    EXPECT_EQ(GetCapture(), Edit());
     EXPECT_EQ(GetCursor(), sizeNS);
     EXPECT_EQ(ui::ApplicationCursor(), sizeNS);
     EXPECT_EQ(dse_->DialLastY(), 9);
     // Ten pixels up, one by one, the last ones above the grip.
-    for (int y = 8; y >= -1; --y) SendMessageW(dial, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(4, y));
+    for (int y = 8; y >= -1; --y) Mouse(WM_MOUSEMOVE, MK_LBUTTON, DialPoint(4, y));
     EXPECT_EQ(dse_->Value(), 10);
     EXPECT_EQ(changes_, 10);
     EXPECT_TRUE(dse_->DialPart().IsDown());  // outside, still pressed
     // One jump down by four, far beside the grip.
-    SendMessageW(dial, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(-50, 3));
+    Mouse(WM_MOUSEMOVE, MK_LBUTTON, DialPoint(-50, 3));
     EXPECT_EQ(dse_->Value(), 6);
     EXPECT_EQ(dse_->DialLastY(), 3);
     // Released with the pointer over the other edit: its own cursor is back at once.
     RECT o;
     GetWindowRect(other_, &o);
     SetCursorPos((o.left + o.right) / 2, (o.top + o.bottom) / 2);
-    SendMessageW(dial, WM_LBUTTONUP, 0, MAKELPARAM(-50, 3));
+    Mouse(WM_LBUTTONUP, 0, DialPoint(-50, 3));
     EXPECT_FALSE(dse_->DialPart().IsDown());
-    EXPECT_NE(GetCapture(), dial);
+    EXPECT_NE(GetCapture(), Edit());
     EXPECT_EQ(ui::ApplicationCursor(), nullptr);
     EXPECT_EQ(GetCursor(), LoadCursorW(nullptr, IDC_IBEAM));
     // Moves after the release change nothing.
-    SendMessageW(dial, WM_MOUSEMOVE, 0, MAKELPARAM(4, -20));
+    Mouse(WM_MOUSEMOVE, 0, DialPoint(4, -20));
     EXPECT_EQ(dse_->Value(), 6);
 }
 
 TEST_F(DialSpinEditTest, DialIncrementAndBoundsApplyToTheDrag) {
     Bounds(0, 20);
     dse_->SetDialIncrement(3);
-    HWND dial = dse_->DialPart().Handle();
-    SendMessageW(dial, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(4, 10));
-    SendMessageW(dial, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(4, 8));
+    Mouse(WM_LBUTTONDOWN, MK_LBUTTON, DialPoint(4, 10));
+    Mouse(WM_MOUSEMOVE, MK_LBUTTON, DialPoint(4, 8));
     EXPECT_EQ(Text(), L"6");
-    SendMessageW(dial, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(4, -100));
+    Mouse(WM_MOUSEMOVE, MK_LBUTTON, DialPoint(4, -100));
     EXPECT_EQ(Text(), L"20");
-    SendMessageW(dial, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(4, 200));
+    Mouse(WM_MOUSEMOVE, MK_LBUTTON, DialPoint(4, 200));
     EXPECT_EQ(Text(), L"0");
-    SendMessageW(dial, WM_LBUTTONUP, 0, MAKELPARAM(4, 200));
+    Mouse(WM_LBUTTONUP, 0, DialPoint(4, 200));
 }
 
 TEST_F(DialSpinEditTest, TheDialIgnoresOtherButtonsAndReadOnly) {
-    HWND dial = dse_->DialPart().Handle();
-    SendMessageW(dial, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(4, 9));
+    Mouse(WM_RBUTTONDOWN, MK_RBUTTON, DialPoint(4, 9));
     EXPECT_FALSE(dse_->DialPart().IsDown());
-    SendMessageW(dial, WM_MOUSEMOVE, MK_RBUTTON, MAKELPARAM(4, 0));
-    SendMessageW(dial, WM_RBUTTONUP, 0, MAKELPARAM(4, 0));
+    Mouse(WM_MOUSEMOVE, MK_RBUTTON, DialPoint(4, 0));
+    Mouse(WM_RBUTTONUP, 0, DialPoint(4, 0));
     dse_->SetReadOnly(true);
-    SendMessageW(dial, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(4, 9));
+    Mouse(WM_LBUTTONDOWN, MK_LBUTTON, DialPoint(4, 9));
     EXPECT_FALSE(dse_->DialPart().IsDown());
-    EXPECT_NE(GetCapture(), dial);
-    SendMessageW(dial, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(4, 0));
-    SendMessageW(dial, WM_LBUTTONUP, 0, MAKELPARAM(4, 0));
+    EXPECT_NE(GetCapture(), Edit());
+    Mouse(WM_MOUSEMOVE, MK_LBUTTON, DialPoint(4, 0));
+    Mouse(WM_LBUTTONUP, 0, DialPoint(4, 0));
     EXPECT_EQ(Text(), L"0");
 }
 
 TEST_F(DialSpinEditTest, LosingTheCaptureEndsTheDrag) {
-    HWND dial = dse_->DialPart().Handle();
-    SendMessageW(dial, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(4, 9));
-    ASSERT_EQ(GetCapture(), dial);
+    Mouse(WM_LBUTTONDOWN, MK_LBUTTON, DialPoint(4, 9));
+    ASSERT_EQ(GetCapture(), Edit());
     SetCapture(other_);  // something else takes the mouse
     EXPECT_FALSE(dse_->DialPart().IsDown());
     EXPECT_EQ(ui::ApplicationCursor(), nullptr);
     ReleaseCapture();
+}
+
+// --- cursor and look --------------------------------------------------------
+
+TEST_F(DialSpinEditTest, ThePartsShowTheArrowCursorAndTheTextTheIBeam) {
+    HCURSOR arrow = LoadCursorW(nullptr, IDC_ARROW), ibeam = LoadCursorW(nullptr, IDC_IBEAM);
+    struct Case {
+        const char* name;
+        POINT at;
+        HCURSOR cursor;
+    } cases[] = {
+        {"up arrow", ArrowPoint(TArrow::Up), arrow},
+        {"down arrow", ArrowPoint(TArrow::Down), arrow},
+        {"grip", DialPoint(4, 9), arrow},
+        {"text", POINT{4, 6}, ibeam},
+    };
+    for (const Case& c : cases) {
+        const POINT p = OnScreen(c.at);
+        SetCursorPos(p.x, p.y);
+        SetCursor(nullptr);
+        SendMessageW(Edit(), WM_SETCURSOR, reinterpret_cast<WPARAM>(Edit()), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+        EXPECT_EQ(GetCursor(), c.cursor) << c.name;
+    }
+}
+
+// The client area of a window in a bitmap: as the window prints itself, or
+// as it shows on the screen.
+class Pixels {
+public:
+    enum class From { Print, Screen };
+    Pixels(HWND hwnd, From from) {
+        RECT rc;
+        GetClientRect(hwnd, &rc);
+        HDC screen = GetDC(nullptr);
+        dc_ = CreateCompatibleDC(screen);
+        bmp_ = CreateCompatibleBitmap(screen, std::max<LONG>(rc.right, 1), std::max<LONG>(rc.bottom, 1));
+        ReleaseDC(nullptr, screen);
+        old_ = SelectObject(dc_, bmp_);
+        FillRect(dc_, &rc, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+        if (from == From::Print) {
+            ok_ = PrintWindow(hwnd, dc_, PW_CLIENTONLY) != FALSE;
+        } else {
+            HDC dc = GetDC(hwnd);
+            ok_ = BitBlt(dc_, 0, 0, rc.right, rc.bottom, dc, 0, 0, SRCCOPY) != FALSE &&
+                  GetPixel(dc, 0, 0) != CLR_INVALID;
+            ReleaseDC(hwnd, dc);
+        }
+    }
+    ~Pixels() {
+        SelectObject(dc_, old_);
+        DeleteObject(bmp_);
+        DeleteDC(dc_);
+    }
+    bool Ok() const { return ok_; }
+    COLORREF At(int x, int y) const { return GetPixel(dc_, x, y); }
+
+private:
+    HDC dc_ = nullptr;
+    HBITMAP bmp_ = nullptr;
+    HGDIOBJ old_ = nullptr;
+    bool ok_ = false;
+};
+
+TEST_F(DialSpinEditTest, TheArrowsLookLikeTheSystemsUpDownControl) {
+    // A real up-down control of the arrows' size, in each state the arrows
+    // show: the rows of it inside the edit's client area must match.
+    const TPartRect b = dse_->UpDownPart().Bounds();
+    HWND real = CreateWindowExW(0, UPDOWN_CLASSW, nullptr, WS_CHILD | WS_VISIBLE, 10, 100, b.Width, b.Height,
+                                parent_, nullptr, GetModuleHandleW(nullptr), nullptr);
+    ASSERT_NE(real, nullptr);
+    SetWindowPos(real, nullptr, 0, 0, b.Width, b.Height, SWP_NOMOVE | SWP_NOZORDER);  // it picks its own width
+    RECT client;
+    GetClientRect(Edit(), &client);
+    const LPARAM realUp = MAKELPARAM(b.Width / 2, b.Height / 4), realDown = MAKELPARAM(b.Width / 2, b.Height * 3 / 4);
+    struct Case {
+        const char* name;
+        std::function<void()> onOurs, onReal;
+    } cases[] = {
+        {"normal", [] {}, [] {}},
+        {"up pressed", [&] { Mouse(WM_LBUTTONDOWN, MK_LBUTTON, ArrowPoint(TArrow::Up)); },
+         [&] { SendMessageW(real, WM_LBUTTONDOWN, MK_LBUTTON, realUp); }},
+        {"released", [&] { Mouse(WM_LBUTTONUP, 0, ArrowPoint(TArrow::Up)); },
+         [&] { SendMessageW(real, WM_LBUTTONUP, 0, realUp); }},
+        {"pointer over the down arrow", [&] { Mouse(WM_MOUSEMOVE, 0, ArrowPoint(TArrow::Down)); },
+         [&] { SendMessageW(real, WM_MOUSEMOVE, 0, realDown); }},
+        {"down pressed", [&] { Mouse(WM_LBUTTONDOWN, MK_LBUTTON, ArrowPoint(TArrow::Down)); },
+         [&] { SendMessageW(real, WM_LBUTTONDOWN, MK_LBUTTON, realDown); }},
+        {"pointer gone", [&] {
+             Mouse(WM_LBUTTONUP, 0, ArrowPoint(TArrow::Down));
+             SendMessageW(Edit(), WM_MOUSELEAVE, 0, 0);
+         },
+         [&] {
+             SendMessageW(real, WM_LBUTTONUP, 0, realDown);
+             SendMessageW(real, WM_MOUSELEAVE, 0, 0);
+         }},
+    };
+    for (const Case& c : cases) {
+        // One after the other: a press takes the mouse capture from the other.
+        c.onOurs();
+        Pixels ours(Edit(), Pixels::From::Print);
+        c.onReal();
+        Pixels theirs(real, Pixels::From::Print);
+        ASSERT_TRUE(ours.Ok() && theirs.Ok()) << c.name;
+        int differ = 0;
+        for (int y = std::max(0, b.Top); y < std::min<int>(client.bottom, b.Top + b.Height); ++y)
+            for (int x = 0; x < b.Width; ++x)
+                if (ours.At(b.Left + x, y) != theirs.At(x, y - b.Top)) ++differ;
+        EXPECT_EQ(differ, 0) << c.name;
+    }
+    DestroyWindow(real);
+}
+
+TEST_F(DialSpinEditTest, TheScreenShowsTheGripAndTheTextClearOfTheParts) {
+    // What reaches the screen, not only what the control would print.
+    SetText(L"88888888888888888888");
+    Select(0, 0);
+    Mouse(WM_LBUTTONDOWN, MK_LBUTTON, DialPoint(4, 9));  // pressed: the mark moves right and down
+    RedrawWindow(parent_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    Pump();
+    Pixels screen(Edit(), Pixels::From::Screen);
+    Pixels printed(Edit(), Pixels::From::Print);
+    Mouse(WM_LBUTTONUP, 0, DialPoint(4, 9));
+    if (!screen.Ok()) GTEST_SKIP() << "no readable screen";
+    const RECT dial = DialRect();
+    EXPECT_EQ(screen.At(dial.left + 7, dial.top + 9), GetSysColor(COLOR_WINDOWTEXT));  // on the pressed mark
+    EXPECT_EQ(screen.At(dial.left + 4, dial.top + 6), GetSysColor(COLOR_BTNFACE));     // raised mark only
+    EXPECT_EQ(screen.At(dial.left, dial.top), GetSysColor(COLOR_BTNSHADOW));           // lowered bevel
+    // The arrows and the grip as printed are on the screen: no text runs under them.
+    RECT client;
+    GetClientRect(Edit(), &client);
+    int differ = 0;
+    for (int y = 0; y < client.bottom; ++y)
+        for (int x = UpDownRect().left; x < client.right; ++x)
+            if (screen.At(x, y) != printed.At(x, y)) ++differ;
+    EXPECT_EQ(differ, 0);
 }
 
 // --- focus -----------------------------------------------------------------
@@ -783,9 +949,10 @@ TEST_F(DialSpinEditTest, AlignmentReCreatesTheWindowKeepingItsState) {
     EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageW(Edit(), WM_GETFONT, 0, 0)), GetStockObject(DEFAULT_GUI_FONT));
     RECT r1 = test::RectInParent(Edit());
     EXPECT_TRUE(EqualRect(&r0, &r1));
-    ASSERT_NE(dse_->UpDownPart(), nullptr);
-    EXPECT_EQ(GetParent(dse_->UpDownPart()), Edit());
-    EXPECT_EQ(GetParent(dse_->DialPart().Handle()), Edit());
+    EXPECT_EQ(dse_->DialPart().Host(), Edit());
+    RECT client;
+    GetClientRect(Edit(), &client);
+    EXPECT_EQ(DialRect().right, client.right);
 
     dse_->SetAlignment(TAlignment::taCenter);
     EXPECT_EQ(GetWindowLongPtrW(Edit(), GWL_STYLE) & (ES_CENTER | ES_RIGHT), ES_CENTER);
@@ -795,6 +962,13 @@ TEST_F(DialSpinEditTest, AlignmentReCreatesTheWindowKeepingItsState) {
     Char(L'8');
     EXPECT_EQ(Text(), L"8");
     EXPECT_EQ(changes_, 1);
+    // The arrows and the grip work on the new window.
+    ClickArrow(TArrow::Up);
+    EXPECT_EQ(Text(), L"9");
+    Mouse(WM_LBUTTONDOWN, MK_LBUTTON, DialPoint(4, 9));
+    Mouse(WM_MOUSEMOVE, MK_LBUTTON, DialPoint(4, 7));
+    Mouse(WM_LBUTTONUP, 0, DialPoint(4, 7));
+    EXPECT_EQ(Text(), L"11");
     HWND same = Edit();
     dse_->SetAlignment(TAlignment::taCenter);
     EXPECT_EQ(Edit(), same);
@@ -827,8 +1001,7 @@ TEST_F(DialSpinEditTest, DestroyingTheParentFirstLeavesAnEmptyControl) {
     orphan.SetValue(3);
     DestroyWindow(own.Handle());
     EXPECT_EQ(orphan.Handle(), nullptr);
-    EXPECT_EQ(orphan.UpDownPart(), nullptr);
-    EXPECT_EQ(orphan.DialPart().Handle(), nullptr);
+    EXPECT_EQ(orphan.DialPart().Host(), nullptr);
     orphan.SetValue(5);  // no window: nothing happens
     EXPECT_EQ(orphan.Value(), 0);
 }

@@ -4,22 +4,17 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include <memory>
 #include <vector>
-
-#include "test_window.h"
 
 namespace karvelo {
 namespace {
 
-// What the panel paints, taken from PrintWindow into a bitmap of its size.
+// What the grip paints at its place, in a bitmap of its host's size.
 class Snapshot {
 public:
-    explicit Snapshot(HWND hwnd) {
-        RECT rc;
-        GetClientRect(hwnd, &rc);
-        w_ = rc.right;
-        h_ = rc.bottom;
+    explicit Snapshot(const TDireDrawPanel& panel) {
+        w_ = panel.Bounds().Left + panel.Bounds().Width;
+        h_ = panel.Bounds().Top + panel.Bounds().Height;
         HDC screen = GetDC(nullptr);
         dc_ = CreateCompatibleDC(screen);
         bmp_ = CreateCompatibleBitmap(screen, w_, h_);
@@ -27,33 +22,30 @@ public:
         old_ = SelectObject(dc_, bmp_);
         RECT all{0, 0, w_, h_};
         FillRect(dc_, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-        ok_ = PrintWindow(hwnd, dc_, PW_CLIENTONLY) != FALSE;
+        panel.Paint(dc_);
+        dx_ = panel.Bounds().Left;
+        dy_ = panel.Bounds().Top;
     }
     ~Snapshot() {
         SelectObject(dc_, old_);
         DeleteObject(bmp_);
         DeleteDC(dc_);
     }
-    bool Ok() const { return ok_; }
-    COLORREF At(int x, int y) const { return GetPixel(dc_, x, y); }
+    // In the grip's own coordinates.
+    COLORREF At(int x, int y) const { return GetPixel(dc_, dx_ + x, dy_ + y); }
 
 private:
-    int w_ = 0, h_ = 0;
+    int w_ = 0, h_ = 0, dx_ = 0, dy_ = 0;
     HDC dc_ = nullptr;
     HBITMAP bmp_ = nullptr;
     HGDIOBJ old_ = nullptr;
-    bool ok_ = false;
 };
 
 class DireDrawPanelTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        parent_ = test::SharedParent();
-        ASSERT_TRUE(panel_.Create(parent_, 20, 20, 9, 18));
-        test::Pump();
-    }
+    // Not at the origin, so that an offset forgotten shows.
+    void SetUp() override { panel_.Place(nullptr, TPartRect{20, 20, 9, 18}); }
 
-    HWND parent_ = nullptr;
     TDireDrawPanel panel_;
 };
 
@@ -71,8 +63,7 @@ const std::vector<Pixel> kNeverDrawn = {{5, 8}, {4, 9}, {1, 7}, {4, 3}};  // ins
 
 TEST_F(DireDrawPanelTest, ANewPanelIsRaisedWithTheMarkAtTheRaisedPlace) {
     EXPECT_FALSE(panel_.IsDown());
-    Snapshot s(panel_.Handle());
-    ASSERT_TRUE(s.Ok());
+    Snapshot s(panel_);
     const COLORREF ink = GetSysColor(COLOR_WINDOWTEXT);
     const COLORREF face = GetSysColor(COLOR_BTNFACE);
     for (Pixel p : kRaisedMark) EXPECT_EQ(s.At(p.x, p.y), ink) << p.x << "," << p.y;
@@ -91,9 +82,8 @@ TEST_F(DireDrawPanelTest, PressedMovesTheMarkOnePixelRightAndDownAndLowersTheBev
     panel_.SetDown(true);
     EXPECT_TRUE(panel_.IsDown());
     {
-        Snapshot s(panel_.Handle());
-        ASSERT_TRUE(s.Ok());
-        const COLORREF ink = GetSysColor(COLOR_WINDOWTEXT);
+        Snapshot s(panel_);
+            const COLORREF ink = GetSysColor(COLOR_WINDOWTEXT);
         const COLORREF face = GetSysColor(COLOR_BTNFACE);
         for (Pixel p : kPressedMark) EXPECT_EQ(s.At(p.x, p.y), ink) << p.x << "," << p.y;
         for (Pixel p : kRaisedOnly) EXPECT_EQ(s.At(p.x, p.y), face) << p.x << "," << p.y;
@@ -102,7 +92,7 @@ TEST_F(DireDrawPanelTest, PressedMovesTheMarkOnePixelRightAndDownAndLowersTheBev
     }
     panel_.SetDown(false);
     EXPECT_FALSE(panel_.IsDown());
-    Snapshot s(panel_.Handle());
+    Snapshot s(panel_);
     for (Pixel p : kRaisedMark) EXPECT_EQ(s.At(p.x, p.y), GetSysColor(COLOR_WINDOWTEXT)) << p.x << "," << p.y;
     EXPECT_EQ(s.At(7, 9), GetSysColor(COLOR_BTNFACE));
 }
@@ -110,23 +100,9 @@ TEST_F(DireDrawPanelTest, PressedMovesTheMarkOnePixelRightAndDownAndLowersTheBev
 TEST_F(DireDrawPanelTest, NoPixelInsideTheDiamondIsInked) {
     for (bool down : {false, true}) {
         panel_.SetDown(down);
-        Snapshot s(panel_.Handle());
+        Snapshot s(panel_);
         for (Pixel p : kNeverDrawn) EXPECT_EQ(s.At(p.x, p.y), GetSysColor(COLOR_BTNFACE)) << p.x << "," << p.y;
     }
-}
-
-TEST_F(DireDrawPanelTest, ThePaintedScreenShowsTheMark) {
-    // What reaches the screen, not only what the panel would print.
-    panel_.SetDown(true);
-    RedrawWindow(parent_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-    test::Pump();
-    HDC dc = GetDC(panel_.Handle());
-    const COLORREF pressedPixel = GetPixel(dc, 7, 9);
-    const COLORREF raisedOnlyPixel = GetPixel(dc, 4, 6);
-    ReleaseDC(panel_.Handle(), dc);
-    if (pressedPixel == CLR_INVALID) GTEST_SKIP() << "no readable screen";
-    EXPECT_EQ(pressedPixel, GetSysColor(COLOR_WINDOWTEXT));
-    EXPECT_EQ(raisedOnlyPixel, GetSysColor(COLOR_BTNFACE));
 }
 
 TEST_F(DireDrawPanelTest, MouseInputGoesToTheOwnersCallbacks) {
@@ -138,9 +114,10 @@ TEST_F(DireDrawPanelTest, MouseInputGoesToTheOwnersCallbacks) {
     panel_.OnMouseUp = [&](TMouseButton b, TShiftState, int x, int y) {
         seen.insert(seen.end(), {3, static_cast<int>(b), x, y});
     };
-    SendMessageW(panel_.Handle(), WM_LBUTTONDOWN, MK_LBUTTON | MK_SHIFT, MAKELPARAM(3, 4));
-    SendMessageW(panel_.Handle(), WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(-2, -7));
-    SendMessageW(panel_.Handle(), WM_RBUTTONUP, 0, MAKELPARAM(1, 2));
+    // The host's messages, in the host's coordinates; the grip is at 20,20.
+    panel_.MouseInput(WM_LBUTTONDOWN, MK_LBUTTON | MK_SHIFT, MAKELPARAM(23, 24));
+    panel_.MouseInput(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(18, 13));
+    panel_.MouseInput(WM_RBUTTONUP, 0, MAKELPARAM(21, 22));
     EXPECT_EQ(seen, (std::vector<int>{1, static_cast<int>(TMouseButton::mbLeft), ssLeft | ssShift, 3, 4,  //
                                       2, ssLeft, -2, -7,                                                  //
                                       3, static_cast<int>(TMouseButton::mbRight), 1, 2}));
