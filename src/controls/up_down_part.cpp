@@ -54,7 +54,9 @@ void TUpDownPart::SetHot(TArrow arrow) {
 }
 
 void TUpDownPart::Invalidate() const {
-    if (!FHost || FBounds.Width <= 0 || FBounds.Height <= 0) return;
+    // A hidden window is painted whole when it shows; each invalidation is
+    // a server trip under Wine.
+    if (!FHost || FBounds.Width <= 0 || FBounds.Height <= 0 || !IsWindowVisible(FHost)) return;
     RECT r{FBounds.Left, FBounds.Top, FBounds.Left + FBounds.Width, FBounds.Top + FBounds.Height};
     InvalidateRect(FHost, &r, FALSE);
 }

@@ -99,11 +99,18 @@ bool Window::CreateWindowOf(const wchar_t* className, UINT classStyle, HBRUSH ba
         wc.lpfnWndProc = &Window::Trampoline;
         wc.cbWndExtra = sizeof(Window*);
         wc.hInstance = instance;
-        wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+        // Under Wine every cursor or icon loaded, and the small icon made
+        // from a class icon, is a few dozen server trips: the arrow is loaded
+        // once, and only the classes of top-level windows (which show it in
+        // their caption) get the program's icon.
+        static const HCURSOR arrow = LoadCursorW(nullptr, IDC_ARROW);
+        wc.hCursor = arrow;
         wc.hbrBackground = background;
         wc.lpszClassName = className;
-        wc.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(1));
-        if (!wc.hIcon) wc.hIcon = LoadIconW(nullptr, IDI_APPLICATION);
+        if (!(style & WS_CHILD)) {
+            wc.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(1));
+            if (!wc.hIcon) wc.hIcon = LoadIconW(nullptr, IDI_APPLICATION);
+        }
         if (!RegisterClassExW(&wc) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) return false;
         registered.insert(className);
     }
