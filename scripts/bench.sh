@@ -5,7 +5,8 @@
 # against copying the text and against a JSON document), every awkward kind
 # of character file at 1 MB, at the largest size accepted and at 5 MB beside
 # a typical one of the same size, and, when the Windows build and Wine are
-# there, the start-up time of the main window under Wine.
+# there, the start-up time of the main window and the time the windows take
+# to answer a click under Wine.
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 "$KARVELO_ROOT/scripts/setup.sh"
@@ -15,4 +16,7 @@ cmake --build build/native -j"$(nproc)" --target karvelo_bench
 build/native/bench/karvelo_bench --benchmark_min_time=0.2 "$@"
 if [[ -x bench/startup.sh ]]; then
   bench/startup.sh
+fi
+if [[ -x bench/clicks.sh ]]; then
+  bench/clicks.sh
 fi

@@ -121,6 +121,6 @@ int main(int argc, char** argv) {
                 *std::max_element(tk.begin(), tk.end()));
     std::printf("  minimal window      %8.1f ms  (min %.1f, max %.1f)\n", mm, *std::min_element(tm.begin(), tm.end()),
                 *std::max_element(tm.begin(), tm.end()));
-    std::printf("  ratio               %8.2f  (target: 1.50 or less)\n", mk / mm);
+    std::printf("  ratio               %8.2f  (target: 1.30 or less)\n", mk / mm);
     return 0;
 }
