@@ -127,6 +127,10 @@ bool TCharactorPages::Create(HWND parent, const Rect& bounds, int dpi) {
     manual.hScroll = true;
     manual.wordWrap = false;
     ok &= RichEdit1.Create(p, idRichEdit1, Rect{d.left, d.top, d.right, d.bottom - S(help + 4)}, manual);
+    // The variable and message lines go into their boxes when the boxes
+    // are first drawn or used: a character of thousands of lines would
+    // otherwise take seconds over boxes on a tab and a page not on show.
+    RichEdit1.SetDeferWhileHidden(true);
     const char* helpLines[4] = {
         "変数名=変数の値{タグ}と言う書式で記述します。",
         "変数の値に他の変数を使う場合もタグと同様に{}で囲みます。",
@@ -157,6 +161,7 @@ bool TCharactorPages::Create(HWND parent, const Rect& bounds, int dpi) {
     memo.hScroll = true;
     memo.wordWrap = false;
     ok &= Memo1.Create(p, idMemo1, Rect{g.left + S(8), g.top + S(18), g.right - S(8), g.bottom - S(42)}, "", memo);
+    Memo1.SetDeferWhileHidden(true);
     int rowTop = g.bottom - S(34);
     ok &= Label14.Create(p, idLabel14, Rect{g.left + S(8), rowTop + S(4), g.left + S(108), rowTop + S(19)},
                          "変数またはタグ：");
@@ -245,6 +250,7 @@ void TCharactorPages::RebuildVariableList() {
     if (lines.size() != before) RichEdit1.SetLines(lines);
     ListView1.BeginUpdate();
     ListView1.Clear();
+    ListView1.Reserve(static_cast<int>(rows.size()));
     for (const VariableRow& r : rows) {
         int row = ListView1.AddRow(r.name);
         ListView1.SetCell(row, 1, r.tags);
@@ -264,6 +270,7 @@ void TCharactorPages::FillVariableChoices() {
     HWND box = ComboBox5.Handle();
     SendMessageW(box, WM_SETREDRAW, FALSE, 0);
     ComboBox5.Clear();
+    ComboBox5.Reserve(ListView1.Count());
     for (int row = 0, n = ListView1.Count(); row < n; ++row) ComboBox5.Add(ListView1.Cell(row, 0));
     if (ComboBox5.Count() > 0) ComboBox5.SetSelectedIndex(0);
     SendMessageW(box, WM_SETREDRAW, TRUE, 0);

@@ -252,6 +252,84 @@ bool GroupBox::Create(HWND parent, int id, const Rect& r, std::string_view capti
     return CreateControl(parent, L"BUTTON", BS_GROUPBOX, 0, id, r, SjisToWide(caption));
 }
 
+// ---------------------------------------------------------------- Deferred text
+
+namespace {
+// Messages after which the box must hold its real content.
+bool NeedsContent(UINT msg) {
+    if (msg >= WM_KEYFIRST && msg <= WM_KEYLAST) return true;
+    if (msg >= WM_MOUSEFIRST && msg <= WM_MOUSELAST) return true;
+    if (msg >= EM_GETSEL && msg <= 0x00FF) return true;        // the edit messages
+    if (msg >= WM_USER && msg < WM_USER + 0x200) return true;  // the rich edit's own
+    switch (msg) {
+        case WM_PAINT:
+        case WM_PRINT:
+        case WM_PRINTCLIENT:
+        case WM_SETFOCUS:
+        case WM_COPY:
+        case WM_CUT:
+        case WM_PASTE:
+        case WM_CLEAR:
+        case WM_UNDO:
+        case WM_CONTEXTMENU:
+        case WM_HSCROLL:
+        case WM_VSCROLL:
+        case WM_IME_STARTCOMPOSITION:
+        case WM_IME_COMPOSITION:
+        case WM_IME_CHAR:
+            return true;
+        default:
+            return false;
+    }
+}
+}  // namespace
+
+bool DeferredText::Keep(HWND box, const wchar_t* text) {
+    if (!enabled || !box || IsWindowVisible(box)) {
+        pending_ = false;
+        text_.clear();
+        return false;
+    }
+    text_ = text ? text : L"";
+    pending_ = true;
+    return true;
+}
+
+bool DeferredText::OnMessage(HWND box, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+    if (!pending_) return false;
+    if (msg == WM_GETTEXTLENGTH) {
+        result = static_cast<LRESULT>(text_.size());
+        return true;
+    }
+    if (msg == WM_GETTEXT) {
+        const size_t room = static_cast<size_t>(wParam);
+        auto* out = reinterpret_cast<wchar_t*>(lParam);
+        if (!out || room == 0) {
+            result = 0;
+            return true;
+        }
+        const size_t n = std::min(room - 1, text_.size());
+        std::copy_n(text_.data(), n, out);
+        out[n] = L'\0';
+        result = static_cast<LRESULT>(n);
+        return true;
+    }
+    if (msg == WM_NCDESTROY) {
+        pending_ = false;
+        text_.clear();
+        return false;
+    }
+    if (NeedsContent(msg)) {
+        pending_ = false;
+        std::wstring text = std::move(text_);
+        text_.clear();
+        flushing_ = true;
+        CallOriginalProc(box, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+        flushing_ = false;
+    }
+    return false;
+}
+
 // ---------------------------------------------------------------- Edits
 
 bool Edit::Create(HWND parent, int id, const Rect& r, std::string_view text, const EditOptions& options) {
@@ -295,6 +373,7 @@ void Edit::OnCommand(WORD code) {
 
 bool Edit::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
     if (!options_.multiLine) return false;
+    if (msg != WM_SETTEXT && deferred_.OnMessage(Handle(), msg, wParam, lParam, result)) return true;
     switch (msg) {
         case WM_GETDLGCODE:
             result = MultiLineDlgCode(CallDefault(msg, wParam, lParam), lParam, options_.wantReturn);
@@ -309,8 +388,8 @@ bool Edit::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
             // A multi-line edit sends no EN_CHANGE for WM_SETTEXT; raise the
             // change here so that a memo reports text set in code like an edit.
             std::wstring before = WindowTextW(Handle());
-            result = CallDefault(msg, wParam, lParam);
             const wchar_t* after = reinterpret_cast<const wchar_t*>(lParam);
+            result = deferred_.Keep(Handle(), after) ? TRUE : CallDefault(msg, wParam, lParam);
             if (onChange && before != (after ? after : L"")) onChange();
             return true;
         }
@@ -341,10 +420,16 @@ std::vector<std::string> RichEdit::Lines() const { return SplitLines(Text()); }
 void RichEdit::SetLines(const std::vector<std::string>& lines) { SetText(JoinLines(lines)); }
 
 void RichEdit::OnCommand(WORD code) {
-    if (code == EN_CHANGE && onChange) onChange();
+    if (code == EN_CHANGE && onChange && !deferred_.Flushing()) onChange();
 }
 
 bool RichEdit::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+    if (msg == WM_SETTEXT) {
+        if (!deferred_.Keep(Handle(), reinterpret_cast<const wchar_t*>(lParam))) return false;
+        result = TRUE;
+        return true;
+    }
+    if (deferred_.OnMessage(Handle(), msg, wParam, lParam, result)) return true;
     if (msg == WM_GETDLGCODE) {
         result = MultiLineDlgCode(CallDefault(msg, wParam, lParam), lParam,
                                   GetWindowLongW(Handle(), GWL_STYLE) & ES_WANTRETURN);
@@ -363,6 +448,10 @@ bool ComboBox::Create(HWND parent, int id, const Rect& r, ComboStyle style) {
 
 void ComboBox::Clear() {
     if (Handle()) SendMessageW(Handle(), CB_RESETCONTENT, 0, 0);
+}
+
+void ComboBox::Reserve(int items) {
+    if (Handle() && items > 0) SendMessageW(Handle(), CB_INITSTORAGE, static_cast<WPARAM>(items), static_cast<LPARAM>(items) * 32);
 }
 
 int ComboBox::Add(std::string_view sjis) {
@@ -536,6 +625,10 @@ int ListView::Count() const {
     return Handle() ? static_cast<int>(SendMessageW(Handle(), LVM_GETITEMCOUNT, 0, 0)) : 0;
 }
 
+void ListView::Reserve(int rows) {
+    if (Handle() && rows > 0) SendMessageW(Handle(), LVM_SETITEMCOUNT, static_cast<WPARAM>(rows), LVSICF_NOINVALIDATEALL);
+}
+
 int ListView::AddRow(std::string_view caption) { return InsertRow(Count(), caption); }
 
 int ListView::InsertRow(int index, std::string_view caption) {
@@ -639,6 +732,11 @@ void ListView::EndUpdate() {
 
 LRESULT ListView::OnNotify(NMHDR* hdr, bool& handled) {
     switch (hdr->code) {
+        case LVN_DELETEALLITEMS:
+            // Nothing here follows single deletions: no LVN_DELETEITEM for
+            // each row of a list emptied at once.
+            handled = true;
+            return TRUE;
         case LVN_ITEMCHANGED: {
             auto* nm = reinterpret_cast<NMLISTVIEW*>(hdr);
             if (!(nm->uChanged & LVIF_STATE) || nm->iItem < 0) break;

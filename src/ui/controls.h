@@ -145,6 +145,30 @@ public:
     bool Create(HWND parent, int id, const Rect& r, std::string_view caption);
 };
 
+// Text given to a multi-line box while it is not on show, kept aside and put
+// into the box only when the box is drawn or used (painted, printed,
+// focused, typed or clicked into, sent an edit message); reading the text
+// meanwhile gives the text kept. Under Wine a multi-line box measures every
+// line it is given: thousands of lines take a good part of a second, which a
+// box on a page or tab that nobody opens need not cost.
+class DeferredText {
+public:
+    bool enabled = false;
+    // Keeps `text` when the box is hidden (true), or forgets what was kept
+    // because the text goes into the box now (false).
+    bool Keep(HWND box, const wchar_t* text);
+    // Answers WM_GETTEXT and WM_GETTEXTLENGTH from the kept text; before any
+    // message that needs the box's content, puts the kept text into it.
+    bool OnMessage(HWND box, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result);
+    // Putting the kept text into the box, which reports no change.
+    bool Flushing() const { return flushing_; }
+
+private:
+    bool pending_ = false;
+    bool flushing_ = false;
+    std::wstring text_;
+};
+
 struct EditOptions {
     bool multiLine = false;
     bool wantReturn = true;   // multi-line: Enter inserts a line break (else it goes to the form)
@@ -167,6 +191,9 @@ public:
     // Replaces the selection (inserts at the caret when nothing is selected).
     void ReplaceSelection(std::string_view sjis);
     void SetReadOnly(bool readOnly);
+    // Multi-line only: text set while the box is hidden waits until the box
+    // is drawn or used (see DeferredText).
+    void SetDeferWhileHidden(bool defer) { deferred_.enabled = defer && options_.multiLine; }
     // Raised whenever the text changes, by the user or in code.
     std::function<void()> onChange;
 
@@ -176,6 +203,7 @@ protected:
 
 private:
     EditOptions options_;
+    DeferredText deferred_;
 };
 
 // Rich edit control in plain-text mode.
@@ -184,11 +212,17 @@ public:
     bool Create(HWND parent, int id, const Rect& r, const EditOptions& options = {});
     std::vector<std::string> Lines() const;
     void SetLines(const std::vector<std::string>& lines);
+    // Text set while the box is hidden waits until the box is drawn or used
+    // (see DeferredText).
+    void SetDeferWhileHidden(bool defer) { deferred_.enabled = defer; }
     std::function<void()> onChange;
 
 protected:
     void OnCommand(WORD code) override;
     bool OnMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+
+private:
+    DeferredText deferred_;
 };
 
 enum class ComboStyle { Editable, DropDownList };
@@ -198,6 +232,8 @@ public:
     // r.Height() is the height with the list dropped down.
     bool Create(HWND parent, int id, const Rect& r, ComboStyle style);
     void Clear();
+    // Room for this many items, before adding them in bulk.
+    void Reserve(int items);
     int Add(std::string_view sjis);
     int Count() const;
     std::string Item(int index) const;
@@ -259,6 +295,8 @@ public:
     void SetColumnWidth(int column, int width);
 
     int Count() const;
+    // Room for this many rows, before adding them in bulk.
+    void Reserve(int rows);
     int AddRow(std::string_view caption);
     int InsertRow(int index, std::string_view caption);
     void DeleteRow(int index);

@@ -2,6 +2,7 @@
 // modal-dialog runner and the control wrappers' typed callbacks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
@@ -334,6 +335,100 @@ TEST_F(UiTest, RichEditPlainTextLines) {
     rich.SetLines({"HP=10{体力}", "命中 = {器用}+2"});
     EXPECT_EQ(rich.Lines(), (std::vector<std::string>{"HP=10{体力}", "命中 = {器用}+2"}));
     EXPECT_GE(changes, 1);
+}
+
+// A box on a page not on show keeps the text it is given until it is
+// drawn or used; then it shows and holds exactly what a box filled at once
+// shows and holds.
+TEST_F(UiTest, ABoxFilledWhileHiddenShowsItsTextOnceOnShow) {
+    std::vector<std::string> lines;
+    for (int i = 0; i < 300; ++i) lines.push_back("変数" + std::to_string(i) + " = 2d6+{命中}　{武器}");
+    const std::vector<std::string> later{"命中 = 2", "回避 = 3"};
+    const Rect place = Rect::FromSize(4, 4, 200, 90);
+    for (bool rich : {false, true}) {
+        SCOPED_TRACE(rich ? "rich edit" : "edit");
+        PageControl pages;
+        ASSERT_TRUE(pages.Create(owner.Handle(), 100, Rect::FromSize(0, 0, 220, 130)));
+        pages.AddPage("基本設定");
+        Panel& hiddenPage = pages.AddPage("変数");
+        Panel& shownPage = pages.Page(0);
+        const EditOptions options{.multiLine = true, .vScroll = true, .hScroll = true, .wordWrap = false};
+        Edit edit, editAtOnce;
+        RichEdit richEdit, richAtOnce;
+        auto make = [&](Panel& page, Edit& e, RichEdit& r) {
+            return rich ? r.Create(page.Handle(), 101, place, options) : e.Create(page.Handle(), 101, place, "", options);
+        };
+        ASSERT_TRUE(make(hiddenPage, edit, richEdit));
+        ASSERT_TRUE(make(shownPage, editAtOnce, richAtOnce));
+        Control& box = rich ? static_cast<Control&>(richEdit) : edit;
+        Control& atOnce = rich ? static_cast<Control&>(richAtOnce) : editAtOnce;
+        auto setLines = [&](Control& c, const std::vector<std::string>& l) {
+            rich ? static_cast<RichEdit&>(c).SetLines(l) : static_cast<Edit&>(c).SetLines(l);
+        };
+        auto linesOf = [&](Control& c) {
+            return rich ? static_cast<RichEdit&>(c).Lines() : static_cast<Edit&>(c).Lines();
+        };
+        int changes = 0;
+        edit.onChange = [&] { ++changes; };
+        richEdit.onChange = [&] { ++changes; };
+        rich ? richEdit.SetDeferWhileHidden(true) : edit.SetDeferWhileHidden(true);
+
+        setLines(box, lines);
+        setLines(atOnce, lines);
+        EXPECT_EQ(linesOf(box), lines) << "read while hidden";
+        const int changesAfterSet = changes;
+        EXPECT_EQ(changesAfterSet, rich ? 0 : 1) << "an edit reports the change when it is made";
+
+        // On show: the same pixels as the box filled at once shows in the
+        // same place on the other page (shown first, and captured).
+        auto capture = [](HWND h) {
+            RedrawWindow(GetParent(GetParent(h)), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+            PumpMessages();
+            std::vector<COLORREF> pixels;
+            RECT r{};
+            GetWindowRect(h, &r);
+            const int w = r.right - r.left, hgt = r.bottom - r.top;
+            HDC screen = GetDC(nullptr);
+            HDC mem = CreateCompatibleDC(screen);
+            HBITMAP bitmap = CreateCompatibleBitmap(screen, w, hgt);
+            HGDIOBJ old = SelectObject(mem, bitmap);
+            if (BitBlt(mem, 0, 0, w, hgt, screen, r.left, r.top, SRCCOPY)) {
+                for (int y = 0; y < hgt; ++y)
+                    for (int x = 0; x < w; ++x) pixels.push_back(GetPixel(mem, x, y));
+            }
+            SelectObject(mem, old);
+            DeleteObject(bitmap);
+            DeleteDC(mem);
+            ReleaseDC(nullptr, screen);
+            return pixels;
+        };
+        const std::vector<COLORREF> filledAtOnce = capture(atOnce.Handle());
+        pages.SetActivePage(1);
+        const std::vector<COLORREF> filledOnShow = capture(box.Handle());
+        EXPECT_EQ(changes, changesAfterSet) << "putting the kept text in is no new change";
+        ASSERT_FALSE(filledAtOnce.empty());
+        EXPECT_NE(std::count(filledAtOnce.begin(), filledAtOnce.end(), filledAtOnce.front()),
+                  static_cast<long>(filledAtOnce.size()))
+            << "the box filled at once shows something";
+        EXPECT_TRUE(filledOnShow == filledAtOnce);
+
+        // The box holds the text itself now: its own line count, and typing.
+        EXPECT_EQ(SendMessageW(box.Handle(), EM_GETLINECOUNT, 0, 0), static_cast<LRESULT>(lines.size()));
+        SendMessageW(box.Handle(), EM_SETSEL, 0, 0);
+        SendMessageW(box.Handle(), WM_CHAR, 'x', 0);
+        EXPECT_EQ(linesOf(box).front(), "x" + lines.front());
+
+        // Hidden again: the next text waits again, and a use puts it in.
+        pages.SetActivePage(0);
+        setLines(box, later);
+        EXPECT_EQ(linesOf(box), later);
+        EXPECT_EQ(SendMessageW(box.Handle(), EM_GETLINECOUNT, 0, 0), 2);
+        EXPECT_EQ(linesOf(box), later);
+        // On show, text goes in at once.
+        pages.SetActivePage(1);
+        setLines(box, lines);
+        EXPECT_EQ(SendMessageW(box.Handle(), EM_GETLINECOUNT, 0, 0), static_cast<LRESULT>(lines.size()));
+    }
 }
 
 TEST_F(UiTest, ComboAndListBoxAndCheckList) {
