@@ -72,6 +72,12 @@ void Control::SetText(std::string_view sjis) {
     if (hwnd_) SetWindowTextW(hwnd_, SjisToWide(sjis).c_str());
 }
 
+std::wstring Control::WideText() const { return hwnd_ ? WindowTextW(hwnd_) : std::wstring(); }
+
+void Control::SetWideText(std::wstring_view text) {
+    if (hwnd_) SetWindowTextW(hwnd_, std::wstring(text).c_str());
+}
+
 Rect Control::Bounds() const {
     if (!hwnd_) return {};
     RECT r;
@@ -367,8 +373,13 @@ void Edit::SetReadOnly(bool readOnly) {
     if (Handle()) SendMessageW(Handle(), EM_SETREADONLY, readOnly, 0);
 }
 
+void Edit::SetMaxLength(int characters) {
+    if (Handle()) SendMessageW(Handle(), EM_SETLIMITTEXT, static_cast<WPARAM>(characters), 0);
+}
+
 void Edit::OnCommand(WORD code) {
     if (code == EN_CHANGE && onChange) onChange();
+    if (code == EN_MAXTEXT && onMaxText) onMaxText();
 }
 
 bool Edit::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {

@@ -39,6 +39,10 @@ public:
 
     std::string Text() const;
     void SetText(std::string_view sjis);
+    // The text as the window holds it (UTF-16), for text from outside the
+    // program, which Shift-JIS may not hold.
+    std::wstring WideText() const;
+    void SetWideText(std::wstring_view text);
 
     Rect Bounds() const;
     void SetBounds(const Rect& r);
@@ -194,8 +198,13 @@ public:
     // Multi-line only: text set while the box is hidden waits until the box
     // is drawn or used (see DeferredText).
     void SetDeferWhileHidden(bool defer) { deferred_.enabled = defer && options_.multiLine; }
+    // The most characters the box takes (typed or pasted).
+    void SetMaxLength(int characters);
     // Raised whenever the text changes, by the user or in code.
     std::function<void()> onChange;
+    // Raised when typing or pasting went beyond the most characters (what
+    // did not fit was left out).
+    std::function<void()> onMaxText;
 
 protected:
     void OnCommand(WORD code) override;
