@@ -13,6 +13,10 @@
 #   karvelo-dest.png            the target dialog, with a stand-in chat client running
 #   karvelo-gm.png              GM mode with the three samples in the list, the
 #                               sorcerer current and a macro of hers composed
+#   karvelo-export.png          the export dialog with the sorcerer as the web
+#                               table's character JSON
+#   karvelo-import.png          the data dialog of the character dialog's
+#                               "読み込み", that text taken from the clipboard
 #
 #   scripts/screenshots.sh [--pl-only] [output folder]   (default build/screenshots)
 #
@@ -227,3 +231,24 @@ wait_gone '^キャラクターの設定$'
 click "$main" $main_w $main_h 60 $((23 + 13 * 2))
 click "$main" $main_w $main_h $((220 + 120)) $((57 + 12 * 2))
 shoot "$main" karvelo-gm.png
+
+# "ファイル(&F)" > "キャラクターの書き出し(&X)" for the sorcerer; Enter copies
+# the text shown to the clipboard.
+export=$(menu f x '^キャラクターの書き出し$')
+shoot "$export" karvelo-export.png
+keys "$export" Return
+wait_gone '^キャラクターの書き出し$'
+# The character dialog's "読み込み" (page "基本設定", beside "データ"), and in
+# the data dialog (client 460 x 410) "クリップボードから貼り付け"; then Esc,
+# which changes nothing.
+open_characters
+pick_entry 0
+click "$chara" 660 420 267 80
+data=$(wait_window '^変数データの設定$')
+focus "$data"
+click "$data" 460 410 103 218
+shoot "$data" karvelo-import.png
+keys "$data" Escape
+wait_gone '^変数データの設定$'
+chara_button2
+wait_gone '^キャラクターの設定$'

@@ -9,6 +9,7 @@ TApplication::TApplication() = default;
 TApplication::~TApplication() {
     // Owned windows go with their owner; take the dialogs down first so that
     // each object destroys its own window.
+    if (ExportForm.Handle()) DestroyWindow(ExportForm.Handle());
     if (DataForm.Handle()) DestroyWindow(DataForm.Handle());
     if (BuffForm.Handle()) DestroyWindow(BuffForm.Handle());
     if (ValForm.Handle()) DestroyWindow(ValForm.Handle());
@@ -26,10 +27,13 @@ bool TApplication::CreateForms() {
     HWND owner = MainForm.Handle();
     DestEditForm.Create(owner);
     if (!CharactorForm.Create(owner) || !ValForm.Create(owner) || !BuffForm.Create(owner) ||
-        !DataForm.Create(owner))
+        !DataForm.Create(owner) || !ExportForm.Create(owner))
         return false;
     CharactorForm.SetValForm(&ValForm);
+    CharactorForm.SetDataForm(&DataForm);
+    CharactorForm.SetExportForm(&ExportForm);
     MainForm.SetDialogs(&DestEditForm, &CharactorForm, &BuffForm);
+    MainForm.SetExportForm(&ExportForm);
     return true;
 }
 

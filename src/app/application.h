@@ -1,11 +1,12 @@
 #pragma once
-// The application object: the six windows, created once at start-up in a
+// The application object: the seven windows, created once at start-up in a
 // fixed order and freed at exit, and the message loop.
 #include "app/main_form.h"
 #include "delivery/dest_edit_form.h"
 #include "editors/buff_form.h"
 #include "editors/charactor_form.h"
 #include "editors/data_form.h"
+#include "editors/export_form.h"
 #include "editors/val_form.h"
 
 namespace karvelo {
@@ -19,8 +20,8 @@ public:
 
     // Creates and shows the main window (its hidden GM list made right after
     // it shows), then creates the target dialog, the character dialog, the
-    // variable dialog, the modifier dialog and the variable data dialog, all
-    // hidden. False when a window cannot be made.
+    // variable dialog, the modifier dialog, the variable data dialog and the
+    // export dialog, all hidden. False when a window cannot be made.
     bool CreateForms();
     // Runs the message loop until the main window closes.
     int Run();
@@ -32,6 +33,7 @@ public:
     TValForm ValForm;
     TBuffForm BuffForm;
     TDataForm DataForm;
+    TExportForm ExportForm;
 };
 
 }  // namespace karvelo

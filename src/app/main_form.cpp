@@ -8,6 +8,7 @@
 #include "delivery/dest_edit_form.h"
 #include "editors/buff_form.h"
 #include "editors/charactor_form.h"
+#include "editors/export_form.h"
 #include "ui/callback_guard.h"
 
 namespace karvelo {
@@ -62,6 +63,7 @@ void TMainForm::BuildMenus() {
     F1 = &MainMenu1.AddSubmenu("ファイル(&F)");
     S1 = &F1->Submenu()->AddItem("プロセスの設定(&S)", [this] { S1Click(); });
     C1 = &F1->Submenu()->AddItem("キャラクターの設定(&C)", [this] { C1Click(); });
+    X1 = &F1->Submenu()->AddItem("キャラクターの書き出し(&X)", [this] { X1Click(); });
     N1 = &F1->Submenu()->AddItem("-");
     N2 = &F1->Submenu()->AddItem("終了(&E)", [this] { N2Click(); });
 
@@ -374,6 +376,7 @@ void TMainForm::FormDestroy() {
     ListView2.onItemChecked = nullptr;
     ListBox1.onSelectionChanged = nullptr;
     FCharactors.reset();
+    stored_.clear();
     FCurrent = -1;
 }
 
@@ -397,11 +400,32 @@ void TMainForm::C1Click() {
         TDecodedTRPGCharactorData* current = FCharactors->Items(FCurrent);
         if (!current) return;
         current->Assign(&FCharactorForm->Data());
+        KeepStored(FCurrent);
         // The row shows the replaced character's name and resources; the
         // edits below refresh it only when a shown value happens to change.
         UpdateCharactorItem(FCurrent);
     }
     SelectCharactor(FCurrent);
+}
+
+void TMainForm::KeepStored(int index) {
+    if (!FCharactorForm || index < 0) return;
+    const auto i = static_cast<std::size_t>(index);
+    if (stored_.size() <= i) stored_.resize(i + 1);
+    if (!stored_[i]) stored_[i] = std::make_unique<TTRPGCharactorData>();
+    stored_[i]->Assign(&FCharactorForm->Data());
+}
+
+void TMainForm::X1Click() {
+    TDecodedTRPGCharactorData* c = Current();
+    if (!c || !FExportForm) return;
+    const auto i = static_cast<std::size_t>(FCurrent);
+    if (i >= stored_.size() || !stored_[i]) return;
+    TTRPGCharactorData record;
+    record.Assign(stored_[i].get());
+    // The name and the resources as they stand now, in play.
+    c->TBaceTRPGCharactorData::AssignTo(&record);
+    FExportForm->Execute(record);
 }
 
 void TMainForm::AddCharactor() {
@@ -414,6 +438,7 @@ void TMainForm::AddCharactor() {
         FCharactors->Delete(FCharactors->Count() - 1);
         throw;
     }
+    KeepStored(FCharactors->Count() - 1);
     int row = ListView1.AddRow("");
     UpdateCharactorItem(row);
 }
@@ -653,6 +678,7 @@ void TMainForm::D2Click() {
     if (row < 0 || !FCharactors) return;
     if (row == FCurrent) FCurrent = -1;
     FCharactors->Delete(row);
+    if (static_cast<std::size_t>(row) < stored_.size()) stored_.erase(stored_.begin() + row);
     ListView1.DeleteRow(row);
     ListBox1.Clear();
     ui::DetachGuard guard(ListView2.onItemChecked);

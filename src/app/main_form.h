@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/main_form_layout.h"
 #include "controls/dial_spin_edit.h"
@@ -20,6 +21,7 @@ namespace karvelo {
 class TBuffForm;
 class TCharactorForm;
 class TDestEditForm;
+class TExportForm;
 
 class TMainForm : public ui::Form {
 public:
@@ -36,6 +38,8 @@ public:
     // when Create left them; true once they exist.
     bool CreateGmList();
     void SetDialogs(TDestEditForm* destEditForm, TCharactorForm* charactorForm, TBuffForm* buffForm);
+    // The export dialog of "キャラクターの書き出し(&X)".
+    void SetExportForm(TExportForm* exportForm) { FExportForm = exportForm; }
 
     // Creation and destruction handlers.
     void FormCreate();
@@ -45,6 +49,9 @@ public:
     // that was chosen.
     void S1Click();
     void C1Click();
+    // "キャラクターの書き出し(&X)": the current character, with its current
+    // resource values, in the export dialog; nothing without one.
+    void X1Click();
     void N2Click();
     void PLP1Click(ui::MenuItem& sender);
 
@@ -121,6 +128,7 @@ public:
     ui::MenuItem* F1 = nullptr;
     ui::MenuItem* S1 = nullptr;
     ui::MenuItem* C1 = nullptr;
+    ui::MenuItem* X1 = nullptr;
     ui::MenuItem* N1 = nullptr;
     ui::MenuItem* N2 = nullptr;
     ui::MenuItem* M1 = nullptr;
@@ -183,10 +191,15 @@ private:
     void NowChange(int k);
     void MaxChange(int k);
     TDecodedTRPGCharactorData* Current() const;
+    // The stored form each character of FCharactors was decoded from, at the
+    // same index: an export writes the message lines as written.
+    void KeepStored(int index);
 
     TDestEditForm* FDestEditForm = nullptr;
     TCharactorForm* FCharactorForm = nullptr;
     TBuffForm* FBuffForm = nullptr;
+    TExportForm* FExportForm = nullptr;
+    std::vector<std::unique_ptr<TTRPGCharactorData>> stored_;
     bool gmListVisible_ = false;
     int gmListWidth_ = 0;
     int bottomHeight_ = 0;

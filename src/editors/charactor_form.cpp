@@ -1,5 +1,7 @@
 #include "editors/charactor_form.h"
 
+#include "editors/data_form.h"
+#include "editors/export_form.h"
 #include "editors/val_form.h"
 #include "text/compare.h"
 #include "ui/application.h"
@@ -30,10 +32,29 @@ constexpr UINT kDropEntryMessage = WM_APP + 0x210;
 
 int CompareCaptions(const std::string& a, const std::string& b) { return text::CompareLocaleOrder(a, b); }
 
+// The program's dialogs are created once, on this thread; each is the one
+// window of its class among them.
+template <typename Dialog>
+Dialog* FindDialog() {
+    Dialog* found = nullptr;
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND w, LPARAM p) -> BOOL {
+            auto* dialog = dynamic_cast<Dialog*>(ui::Window::FromHandle(w));
+            if (!dialog) return TRUE;
+            *reinterpret_cast<Dialog**>(p) = dialog;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
 }  // namespace
 
 TCharactorForm::TCharactorForm() : PopupMenu2(ui::Menu::Kind::Popup), logic_(files_, *this) {
     Pages.valForm = [this] { return ValForm(); };
+    Pages.dataForm = [this] { return DataForm(); };
+    Pages.exportForm = [this] { return ExportForm(); };
 }
 
 TCharactorForm::~TCharactorForm() = default;
@@ -86,22 +107,11 @@ bool TCharactorForm::Execute(bool GMMode) {
     return logic_.Execute(GMMode);
 }
 
-TValForm* TCharactorForm::ValForm() const {
-    if (FValForm) return FValForm;
-    // The program's dialogs are created once, on this thread; the variable
-    // editor is the one window of its class among them.
-    TValForm* found = nullptr;
-    EnumThreadWindows(
-        GetCurrentThreadId(),
-        [](HWND w, LPARAM p) -> BOOL {
-            auto* editor = dynamic_cast<TValForm*>(ui::Window::FromHandle(w));
-            if (!editor) return TRUE;
-            *reinterpret_cast<TValForm**>(p) = editor;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&found));
-    return found;
-}
+TValForm* TCharactorForm::ValForm() const { return FValForm ? FValForm : FindDialog<TValForm>(); }
+
+TDataForm* TCharactorForm::DataForm() const { return FDataForm ? FDataForm : FindDialog<TDataForm>(); }
+
+TExportForm* TCharactorForm::ExportForm() const { return FExportForm ? FExportForm : FindDialog<TExportForm>(); }
 
 void TCharactorForm::FitListColumn() {
     RECT client{};

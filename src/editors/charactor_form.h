@@ -24,6 +24,8 @@
 
 namespace karvelo {
 
+class TDataForm;
+class TExportForm;
 class TValForm;
 
 class TCharactorForm : public ui::Form, private charaform::CharactorListView {
@@ -51,6 +53,11 @@ public:
     // The variable editor the pages open. Without one given, the program's
     // variable editor is looked up among this thread's windows when needed.
     void SetValForm(TValForm* valForm) { FValForm = valForm; }
+    // The data dialog and the export dialog of the pages' "データ" row; as
+    // for the variable editor, the program's own are found when none is
+    // given.
+    void SetDataForm(TDataForm* dataForm) { FDataForm = dataForm; }
+    void SetExportForm(TExportForm* exportForm) { FExportForm = exportForm; }
 
     // The entry pre-selected at the next opening.
     const std::string& OpenName() const { return logic_.OpenName; }
@@ -83,6 +90,8 @@ protected:
 
 private:
     TValForm* ValForm() const;
+    TDataForm* DataForm() const;
+    TExportForm* ExportForm() const;
     void FitListColumn();
 
     // charaform::CharactorListView
@@ -109,6 +118,8 @@ private:
     charaform::Win32CharactorFiles files_;
     charaform::CharactorListLogic logic_;
     TValForm* FValForm = nullptr;
+    TDataForm* FDataForm = nullptr;
+    TExportForm* FExportForm = nullptr;
 };
 
 }  // namespace karvelo

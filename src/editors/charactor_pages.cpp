@@ -1,8 +1,12 @@
 #include "editors/charactor_pages.h"
 
 #include "editors/charactor_files_win32.h"
+#include "editors/data_form.h"
+#include "editors/export_form.h"
 #include "editors/val_form.h"
+#include "model/exchange.h"
 #include "text/file_io.h"
+#include "ui/application.h"
 #include "ui/callback_guard.h"
 
 namespace karvelo {
@@ -14,7 +18,7 @@ using namespace karvelo::charaform;
 
 enum : int {
     idPageControl1 = 300,
-    idLabel1, idEdit1, idLabel2, idPanel1, idLabel15,
+    idLabel1, idEdit1, idLabel2, idButton5, idButton6,
     idEdit2, idComboBox1 = idEdit2 + ParamCount, idDSE1 = idComboBox1 + ParamCount,
     idLabel4 = idDSE1 + ParamCount, idDSE5 = idLabel4 + ParamCount, idLabel8 = idDSE5 + ParamCount, idLabel9,
     idTabControl1, idListView1, idRichEdit1, idLabel10,
@@ -66,12 +70,10 @@ bool TCharactorPages::Create(HWND parent, const Rect& bounds, int dpi) {
     ok &= Label1.Create(p, idLabel1, R(12, 15, 44, 15), "名前");
     ok &= Edit1.Create(p, idEdit1, R(60, 12, 220, kEditHeight), "");
     ok &= Label2.Create(p, idLabel2, R(12, 45, 44, 15), "データ");
-    ok &= Panel1.Create(p, idPanel1, R(60, 41, 220, 23), ui::Bevel::Lowered);
-    Rect inner = Panel1.ClientRect();
-    ok &= Label15.Create(Panel1.Handle(), idLabel15,
-                         Rect{inner.left + S(1), inner.top + S(1), inner.right - S(1), inner.bottom - S(1)}, "設定なし",
-                         ui::TextAlign::Center, true);
-    Label15.onClick = [this] { Label15Click(); };
+    ok &= Button5.Create(p, idButton5, R(60, 40, 107, 25), "読み込み");
+    ok &= Button6.Create(p, idButton6, R(173, 40, 107, 25), "書き出し");
+    Button5.onClick = [this] { Button5Click(); };
+    Button6.onClick = [this] { Button6Click(); };
     for (int i = 0; i < ParamCount; ++i) {
         int y = kRowTop + kRowStep * i;
         ok &= NameEdit(i).Create(p, idEdit2 + i, R(12, y, 64, kEditHeight),
@@ -199,6 +201,10 @@ void TCharactorPages::LoadPages(const std::wstring& fileName, const std::string&
         for (int i = 0; i < ParamCount; ++i) shown[static_cast<size_t>(i)] = NameEdit(i).Text();
         MakeBlankCharactor(c, blankName, shown);
     }
+    ShowCharactor(c);
+}
+
+void TCharactorPages::ShowCharactor(const TTRPGCharactorData& c) {
     Edit1.SetText(c.Name());
     for (int i = 0; i < ParamCount; ++i) SetRowValues(i, c);
     Memo1.SetLines(c.Message().Lines());
@@ -332,10 +338,26 @@ void TCharactorPages::Button3Click() {
     Memo1.Focus();
 }
 
-void TCharactorPages::Label15Click() {
-    // No data source is kept anywhere: the editor opens on the variable it
-    // holds, and what it gives back is not used.
-    if (TValForm* editor = valForm ? valForm() : nullptr) editor->Execute();
+void TCharactorPages::Button5Click() {
+    TDataForm* form = dataForm ? dataForm() : nullptr;
+    if (!form || !form->Execute()) return;
+    TTRPGCharactorData c;
+    PagesToData(c);
+    const ImportReport report = ApplyImport(c, form->Imported(), form->Mode());
+    ShowCharactor(c);
+    const std::string notice = ImportNotice(report);
+    if (!notice.empty()) {
+        const UINT icon = report.replacedLines.empty() ? MB_ICONINFORMATION : MB_ICONWARNING;
+        ui::MessageBoxSjis(GetAncestor(PageControl1.Handle(), GA_ROOT), notice, MB_OK | icon);
+    }
+}
+
+void TCharactorPages::Button6Click() {
+    TExportForm* form = exportForm ? exportForm() : nullptr;
+    if (!form) return;
+    TTRPGCharactorData c;
+    PagesToData(c);
+    form->Execute(c);
 }
 
 }  // namespace karvelo

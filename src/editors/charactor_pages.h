@@ -1,6 +1,7 @@
 #pragma once
 // The editing pages of the character dialog: PageControl1 with "基本設定"
-// (name, data-source panel, the four resource parameters), "変数" (the
+// (name, the data row that reads a character from a web table's text or
+// writes it as one, the four resource parameters), "変数" (the
 // variable lines, as a list or as text) and "メッセージ" (the message lines
 // with a choice box of the variables). The text of RichEdit1 is the master
 // copy of the variable lines; ListView1 is a view of it in which, after every
@@ -20,6 +21,8 @@
 
 namespace karvelo {
 
+class TDataForm;
+class TExportForm;
 class TValForm;
 
 class TCharactorPages {
@@ -32,9 +35,13 @@ public:
     // 96-DPI layout inside is scaled by dpi).
     bool Create(HWND parent, const ui::Rect& bounds, int dpi);
 
-    // The variable editor that edits a variable of the list and that
-    // "設定なし" opens; null while there is none.
+    // The variable editor that edits a variable of the list; null while
+    // there is none.
     std::function<TValForm*()> valForm;
+    // The data dialog that "読み込み" opens and the export dialog of
+    // "書き出し"; null while there is none.
+    std::function<TDataForm*()> dataForm;
+    std::function<TExportForm*()> exportForm;
 
     // Shows the character file, or, when it does not exist, a blank
     // character named blankName that keeps the display names shown now.
@@ -60,7 +67,11 @@ public:
     void A1Click();  // "編集(&E)", also a double-click on ListView1
     void D1Click();  // "削除(&D)"
     void Button3Click();  // "↑入力↑"
-    void Label15Click();  // "設定なし"
+    // "読み込み": the data dialog; what it read replaces the character on
+    // the pages or is added to it (nothing is written to a file here).
+    void Button5Click();
+    // "書き出し": the export dialog with the character as the pages hold it.
+    void Button6Click();
 
     // Per parameter row i (0 HP, 1 MP, 2 FP, 3 FMP): Edit2..Edit5,
     // ComboBox1..ComboBox4, DSE1..DSE4, Label4..Label7, DSE5..DSE8.
@@ -76,8 +87,8 @@ public:
     ui::Label Label1;  // "名前"
     ui::Edit Edit1;
     ui::Label Label2;  // "データ"
-    ui::Panel Panel1;  // framed panel around Label15
-    ui::Label Label15;  // "設定なし"
+    ui::Button Button5;  // "読み込み"
+    ui::Button Button6;  // "書き出し"
     ui::Edit Edit2, Edit3, Edit4, Edit5;
     ui::ComboBox ComboBox1, ComboBox2, ComboBox3, ComboBox4;
     TDialSpinEdit DSE1, DSE2, DSE3, DSE4;
@@ -104,6 +115,8 @@ public:
 
 private:
     TTRPGVariable& Scratch();
+    // Shows a character on the pages (LoadPages after reading the file).
+    void ShowCharactor(const TTRPGCharactorData& c);
     void SetRowValues(int row, const TTRPGCharactorData& c);
 
     std::array<ui::Edit*, ParamCount> nameEdits_;

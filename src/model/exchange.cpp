@@ -464,10 +464,10 @@ std::string Shortened(const std::string& line, std::size_t max) {
 
 std::string NotUtf8Message() { return "UTF-8として読めない文字があります"; }
 
+std::string TooLargeMessage() { return "データが大きすぎます（" + Number(kMaxImportBytes >> 20) + "MBまで）"; }
+
 ImportedCharactor ImportCharactor(std::string_view utf8, ExchangeFormat format) {
-    if (utf8.size() > kMaxImportBytes)
-        Refuse(ImportProblem::TooLarge,
-               "データが大きすぎます（" + Number(kMaxImportBytes >> 20) + "MBまで）");
+    if (utf8.size() > kMaxImportBytes) Refuse(ImportProblem::TooLarge, TooLargeMessage());
     if (!text::IsUtf8(utf8)) Refuse(ImportProblem::NotUtf8, NotUtf8Message());
     std::string_view body = WithoutBom(utf8);
     std::size_t start = 0;

@@ -85,6 +85,9 @@ private:
 // The message of ImportProblem::NotUtf8, also for a text that reaches the
 // program as UTF-16 with a lone surrogate.
 std::string NotUtf8Message();
+// The message of ImportProblem::TooLarge, also for a paste that a box or the
+// clipboard holds beyond kMaxImportBytes.
+std::string TooLargeMessage();
 
 // A Shift-JIS text of the import; `replaced`: some character became "?".
 struct ImportedText {

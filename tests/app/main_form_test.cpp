@@ -2,7 +2,9 @@
 // the resource strip, the GM list and the modifier list, and the menu
 // commands that call the dialogs.
 #include "../editors/dialog_driver.h"
+#include "editors/export_form.h"
 #include "main_form_fixture.h"
+#include "ui/clipboard.h"
 
 namespace karvelo {
 namespace {
@@ -26,7 +28,7 @@ TEST_F(MainFormTest, StartStateAsTheUserSeesIt) {
         int menu;
         std::vector<std::wstring> items;  // "-" is a separator
     } menus[] = {
-        {0, {L"プロセスの設定(&S)", L"キャラクターの設定(&C)", L"-", L"終了(&E)"}},
+        {0, {L"プロセスの設定(&S)", L"キャラクターの設定(&C)", L"キャラクターの書き出し(&X)", L"-", L"終了(&E)"}},
         {1, {L"PL用 １キャラ管理モード(&P)", L"GM用 複数キャラ管理モード(&G)"}},
         {2, {L"ラウンド進行(&N)", L"カウンタのリセット(&C)", L"-", L"追加効果のリセット(&R)"}},
     };
@@ -485,6 +487,46 @@ TEST_F(CharacterDialogFlowTest, PlModeFirstOkAddsAndSelectsSecondOkReplacesAndDr
     });
     EXPECT_EQ(GmRows(), (std::vector<std::wstring>{L"ボブ"}));
     EXPECT_EQ(form.FCharactors->Items(0)->Name(), "ボブ");
+}
+
+TEST_F(CharacterDialogFlowTest, ExportWritesTheCurrentCharacterWithItsResourcesAsTheyStandInPlay) {
+    TExportForm exportForm;
+    ASSERT_TRUE(exportForm.Create(form.Handle()));
+    form.SetExportForm(&exportForm);
+    // Nothing to export before a character is there.
+    Choose(form.X1);
+    EXPECT_FALSE(IsWindowVisible(exportForm.Handle()));
+
+    RunCharacterDialog([&] {
+        PickEntry(L"alice");
+        dialogtest::ClickToClose(charactorForm.Button1.Handle());
+    });
+    // In play, Alice's HP goes down to 7.
+    form.HPDSE.SetValue(7);
+    ui::SetClipboardUnicodeText(form.Handle(), L"");
+    std::wstring shown;
+    bool copied = dialogtest::RunModal(
+        exportForm.Handle(),
+        [&] {
+            Choose(form.X1);
+            return true;
+        },
+        [&] {
+            GUITHREADINFO info{sizeof info};
+            for (int i = 0; i < 250 && !IsChild(exportForm.Handle(), info.hwndFocus); ++i) {
+                Sleep(20);
+                GetGUIThreadInfo(GetWindowThreadProcessId(exportForm.Handle(), nullptr), &info);
+            }
+            shown = dialogtest::TextOf(exportForm.Memo1.Handle());
+            dialogtest::PressKey(exportForm.Handle(), VK_RETURN);
+        });
+    EXPECT_TRUE(copied);
+    // The message lines as written; the variable with its value.
+    const std::wstring expected =
+        LR"({"kind":"character","data":{"name":"アリス","status":[{"label":"HP","value":7,"max":30},)"
+        LR"({"label":"MP","value":5}],"params":[{"label":"命中","value":"2"}],"commands":"2d6+{命中} 攻撃"}})";
+    EXPECT_EQ(shown, expected);
+    EXPECT_EQ(ui::GetClipboardUnicodeText(form.Handle(), 1 << 20).text, expected);
 }
 
 TEST_F(CharacterDialogFlowTest, GmModeThreeAddsThenCloseAppendRowsAndKeepTheCurrentCharacter) {

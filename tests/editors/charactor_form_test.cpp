@@ -18,7 +18,6 @@
 #include <vector>
 
 #include "editors/charactor_form.h"
-#include "editors/data_form.h"
 #include "editors/val_form.h"
 #include "text/codepage.h"
 #include "text/error.h"
@@ -428,8 +427,9 @@ TEST_F(CharactorFormTest, PagesHoldTheirControlsWithTheirCaptions) {
     TCharactorPages& p = form.Pages;
     EXPECT_EQ(p.Label1.Text(), "名前");
     EXPECT_EQ(p.Label2.Text(), "データ");
-    EXPECT_EQ(p.Label15.Text(), "設定なし");
-    EXPECT_EQ(p.Panel1.GetBevel(), ui::Bevel::Lowered);
+    // The data row: a character read from or written as a web table's text.
+    EXPECT_EQ(p.Button5.Text(), "読み込み");
+    EXPECT_EQ(p.Button6.Text(), "書き出し");
     const char* names[] = {"HP", "MP", "FP", "FMP"};
     RECT page{};
     GetClientRect(p.PageControl1.Page(0).Handle(), &page);
@@ -762,7 +762,7 @@ TEST_F(CharactorFormTest, WithoutAVariableEditorGivenItFindsTheProgramsOwn) {
         shown = IsWindowVisible(valForm.Handle());
         PostMessageW(valForm.Button2.Handle(), BM_CLICK, 0, 0);
     });
-    plain.Pages.Label15Click();
+    plain.Pages.A1Click();  // no row selected: a new variable
     helper.join();
     EXPECT_TRUE(shown);
 }
@@ -1183,82 +1183,6 @@ TEST_F(CharactorFormTest, VariablesAddedOnTheVariablesPageReachTheChoiceBoxWhenL
         Close(form.Button2.Handle());
     });
     EXPECT_EQ(choices, (Lines{"X", "Y"}));
-}
-
-TEST_F(CharactorFormTest, DataPanelOpensTheVariableEditorAndIgnoresItsResult) {
-    bool editorShown = false;
-    std::string before, after;
-    Execute(false, [&] {
-        Select(alice);
-        ui.Run([&] { before = form.Pages.RichEdit1.Text(); });
-        // A click on "設定なし".
-        HWND label = form.Pages.Label15.Handle();
-        PostMessageW(label, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(4, 4));
-        PostMessageW(label, WM_LBUTTONUP, 0, MAKELPARAM(4, 4));
-        for (int i = 0; i < 250 && !IsWindowVisible(valForm.Handle()); ++i) Sleep(20);
-        editorShown = IsWindowVisible(valForm.Handle());
-        SetWindowTextW(valForm.Edit1.Handle(), L"無関係");
-        PostMessageW(valForm.Button1.Handle(), BM_CLICK, 0, 0);
-        for (int i = 0; i < 250 && IsWindowVisible(valForm.Handle()); ++i) Sleep(20);
-        ui.Run([&] { after = form.Pages.RichEdit1.Text(); });
-        Close(form.Button2.Handle());
-    });
-    EXPECT_TRUE(editorShown);
-    EXPECT_EQ(after, before);
-}
-
-// ---------------------------------------------------------------- the data-source dialog
-
-TEST(DataFormTest, ShowsItsChoicesWithNothingChosenAndOkAsDefault) {
-    ui::SetApplicationTitle("Karvelo");
-    HWND owner = CreateWindowExW(0, L"STATIC", L"owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 60, 40, 500, 400, nullptr,
-                                 nullptr, nullptr, nullptr);
-    TDataForm form;
-    ASSERT_TRUE(form.Create(owner));
-    HWND dlg = form.Handle();
-    EXPECT_FALSE(IsWindowVisible(dlg));
-    EXPECT_EQ(TextOf(dlg), L"変数データの設定");
-    EXPECT_EQ(GetWindow(dlg, GW_OWNER), owner);
-    EXPECT_FALSE(GetWindowLongPtrW(dlg, GWL_STYLE) & WS_THICKFRAME);
-    EXPECT_EQ(TextOf(form.GroupBox1.Handle()), L"データ");
-    EXPECT_EQ(TextOf(form.RadioButton1.Handle()), L"なし");
-    EXPECT_EQ(TextOf(form.RadioButton2.Handle()), L"charasheet.example   ID");
-    EXPECT_EQ(TextOf(form.RadioButton3.Handle()), L"charasheet.example   MD");
-    EXPECT_EQ(TextOf(form.RadioButton4.Handle()), L"その他");
-    EXPECT_TRUE(form.RadioButton1.Checked());
-    EXPECT_FALSE(form.RadioButton2.Checked() || form.RadioButton3.Checked() || form.RadioButton4.Checked());
-    EXPECT_EQ(TextOf(form.Button1.Handle()), L"OK");
-    EXPECT_EQ(TextOf(form.Button2.Handle()), L"キャンセル");
-    EXPECT_EQ(GetWindowLongPtrW(form.Button1.Handle(), GWL_STYLE) & BS_TYPEMASK, BS_DEFPUSHBUTTON);
-    RECT client{};
-    GetClientRect(dlg, &client);
-    RECT group = RectIn(form.GroupBox1.Handle(), dlg);
-    // The spin edit beside the ID choice, the edits below theirs, all in the group.
-    RECT id = RectIn(form.RadioButton2.Handle(), dlg), spin = RectIn(form.DialSpinEdit1.Handle(), dlg);
-    RECT md = RectIn(form.RadioButton3.Handle(), dlg), e6 = RectIn(form.Edit6.Handle(), dlg);
-    RECT other = RectIn(form.RadioButton4.Handle(), dlg), e7 = RectIn(form.Edit7.Handle(), dlg);
-    EXPECT_GE(spin.left, id.right);
-    EXPECT_GE(e6.top, md.bottom);
-    EXPECT_GE(e7.top, other.bottom);
-    for (const RECT& r : {id, spin, md, e6, other, e7}) EXPECT_TRUE(Inside(r, group));
-    EXPECT_TRUE(Inside(group, client));
-    EXPECT_GE(RectIn(form.Button1.Handle(), dlg).top, group.bottom);
-
-    // Enter is OK; the close box is not.
-    auto run = [&](std::function<void()> user) {
-        std::thread helper([&] {
-            for (int i = 0; i < 500 && !IsWindowVisible(dlg); ++i) Sleep(20);
-            user();
-        });
-        bool r = form.Execute();
-        helper.join();
-        return r;
-    };
-    EXPECT_TRUE(run([&] {
-        PostMessageW(form.Edit7.Handle(), WM_KEYDOWN, VK_RETURN, 1);
-    }));
-    EXPECT_FALSE(run([&] { PostMessageW(dlg, WM_SYSCOMMAND, SC_CLOSE, 0); }));
-    DestroyWindow(owner);
 }
 
 }  // namespace
