@@ -94,7 +94,7 @@ public:
         RemoveDirectoryW(settings_.c_str());
         RemoveDirectoryW(root_.c_str());
     }
-    std::string Root() const { return text::WideToSjis(root_); }
+    const std::wstring& Root() const { return root_; }
 
 private:
     static constexpr const wchar_t* kFiles[] = {L"large", L"small", L"small2"};

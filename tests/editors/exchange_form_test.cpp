@@ -142,7 +142,7 @@ struct ExchangeDialogTest : ::testing::Test {
         TearDown();  // left by a killed run whose process id came round again
         ASSERT_TRUE(CreateDirectoryW(root.c_str(), nullptr));
         ASSERT_TRUE(CreateDirectoryW(settings.c_str(), nullptr));
-        form.SetRootFolder(text::WideToSjis(root));
+        form.SetRootFolder(root);
         HANDLE f = CreateFileW((settings + L"alice.txt").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
         ASSERT_NE(f, INVALID_HANDLE_VALUE);
         DWORD written = 0;
