@@ -10,8 +10,10 @@ start=$SECONDS
 # Each phase is printed with the time since the start and the processor
 # time used so far (user and system, of every process the script started).
 phase() {
+  # utime, stime, cutime and cstime of this shell, in clock ticks ("times"
+  # would run in the command substitution's subshell and see none of them).
   local cpu
-  cpu=$(times | awk 'NR == 2 { for (i = 1; i <= 2; i++) { split($i, t, /[ms]/); s += t[1] * 60 + t[2] } } END { printf "%.0f", s }')
+  cpu=$(awk -v hz="$(getconf CLK_TCK)" '{ sub(/.*\) /, ""); printf "%.0f", ($12 + $13 + $14 + $15) / hz }' "/proc/$$/stat")
   echo "== $1 (at $((SECONDS - start)) s, $cpu s of processor time)"
 }
 
