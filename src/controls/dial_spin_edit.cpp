@@ -127,6 +127,7 @@ bool TDialSpinEdit::Create(HWND parent, int id, int x, int y, int w, int h, HFON
     // The window is born with the initial value under settings made before
     // creation: no OnChange for a control that nobody has seen yet.
     const std::wstring text = text::SjisToWide(FRules.ShowText(0));
+    if (!font) font = reinterpret_cast<HFONT>(SendMessageW(parent, WM_GETFONT, 0, 0));
     if (!CreateWindowAndParts(parent, id, x, y, w, h, text, WS_EX_CLIENTEDGE, WS_VISIBLE | WS_TABSTOP, font))
         return false;
     FChangePending = false;

@@ -36,8 +36,9 @@ public:
 
     // Creates the control as a child of `parent` (position and size in the
     // parent's client coordinates; a height below MinimumHeight grows to it).
-    // `font`, when given, is the control's font from the start, the same as
-    // a WM_SETFONT right after creation but without laying out twice.
+    // `font` is the control's font from the start, the same as a WM_SETFONT
+    // right after creation but without laying out twice; without one the
+    // control takes its parent's (WM_GETFONT), as the other controls do.
     // Throws AssertionFailure for an invalid Alignment set beforehand.
     bool Create(HWND parent, int id, int x, int y, int w, int h, HFONT font = nullptr);
     // Changes when SetAlignment re-creates the window.

@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "../editors/shown_controls.h"
 #include "delivery/dest_edit_form.h"
 #include "standin.h"
 #include "text/codepage.h"
@@ -87,6 +88,7 @@ TEST_F(FormTest, IsCreatedHiddenWithTheControlsOfTheDialog) {
     EXPECT_FALSE(style & WS_MINIMIZEBOX);
     EXPECT_FALSE(style & WS_MAXIMIZEBOX);
     EXPECT_TRUE(GetWindowLongPtrW(dlg, GWL_EXSTYLE) & WS_EX_DLGMODALFRAME);
+    dialogtest::ExpectEveryControlUsesTheDialogFont(dlg);
 
     ASSERT_EQ(GetDpiForWindow(dlg), 96u) << "sizes below are at 96 DPI";
     RECT client{};

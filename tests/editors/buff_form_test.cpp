@@ -103,6 +103,7 @@ TEST_F(BuffFormTest, IsCreatedHiddenWithItsControls) {
     EXPECT_FALSE(style & (WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX));
     EXPECT_TRUE(GetWindowLongPtrW(dlg, GWL_EXSTYLE) & WS_EX_DLGMODALFRAME);
 
+    ExpectEveryControlUsesTheDialogFont(dlg);
     ExpectShown(dlg, form.Font(), form.Dpi(), {
         {form.Label1.Handle(), L"状態名"},
         {Name(), L""},

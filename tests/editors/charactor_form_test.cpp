@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "editors/charactor_form.h"
+#include "shown_controls.h"
 #include "editors/val_form.h"
 #include "text/codepage.h"
 #include "text/error.h"
@@ -421,6 +422,10 @@ TEST_F(CharactorFormTest, IsCreatedHiddenAsAFixedDialogWithItsControls) {
     EXPECT_EQ(form.Pages.PageControl1.Tabs().TabCaption(0), "基本設定");
     EXPECT_EQ(form.Pages.PageControl1.Tabs().TabCaption(1), "変数");
     EXPECT_EQ(form.Pages.PageControl1.Tabs().TabCaption(2), "メッセージ");
+}
+
+TEST_F(CharactorFormTest, EveryControlOnEveryPageDrawsInTheDialogsFont) {
+    dialogtest::ExpectEveryControlUsesTheDialogFont(form.Handle());
 }
 
 TEST_F(CharactorFormTest, PagesHoldTheirControlsWithTheirCaptions) {

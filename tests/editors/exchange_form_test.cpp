@@ -16,6 +16,7 @@
 
 #include "../ui/box_watcher.h"
 #include "dialog_driver.h"
+#include "shown_controls.h"
 #include "editors/charactor_form.h"
 #include "editors/data_form.h"
 #include "editors/export_form.h"
@@ -214,6 +215,7 @@ struct ExchangeDialogTest : ::testing::Test {
 TEST_F(ExchangeDialogTest, DataDialogShowsWhereToPasteWithAutomaticFormAndReplaceChosen) {
     HWND dlg = dataForm.Handle();
     EXPECT_FALSE(IsWindowVisible(dlg));
+    dialogtest::ExpectEveryControlUsesTheDialogFont(dlg);
     EXPECT_EQ(TextOf(dlg), L"変数データの設定");
     EXPECT_EQ(GetWindow(dlg, GW_OWNER), owner);
     EXPECT_FALSE(GetWindowLongPtrW(dlg, GWL_STYLE) & WS_THICKFRAME);
@@ -540,6 +542,7 @@ TEST_F(ExchangeDialogTest, CharactersShiftJisCannotHoldAreReplacedAndTheirLinesL
 
 TEST_F(ExchangeDialogTest, ExportShowsThePagesAsTheyStandAndCopiesTheChosenForm) {
     HWND dlg = exportForm.Handle();
+    dialogtest::ExpectEveryControlUsesTheDialogFont(dlg);
     EXPECT_EQ(TextOf(dlg), L"キャラクターの書き出し");
     EXPECT_EQ(TextOf(exportForm.GroupBox1.Handle()), L"形式");
     EXPECT_EQ(TextOf(exportForm.RadioButton1.Handle()), L"キャラクター駒（JSON）");

@@ -41,4 +41,32 @@ inline void ExpectShown(HWND dlg, HFONT font, int dpi, const std::vector<Shown>&
     }
 }
 
+// Every control of the dialog, however deep (on pages, in panels), draws in
+// the dialog's font: one created without it draws in the system font and does
+// not fit its row. A rich edit takes its font as a character format and does
+// not answer WM_GETFONT, so it is passed over.
+inline void ExpectEveryControlUsesTheDialogFont(HWND dlg) {
+    const auto font = reinterpret_cast<HFONT>(SendMessageW(dlg, WM_GETFONT, 0, 0));
+    ASSERT_NE(font, nullptr);
+    struct Walk {
+        HFONT font;
+        int checked = 0;
+    } walk{font};
+    EnumChildWindows(
+        dlg,
+        [](HWND child, LPARAM p) -> BOOL {
+            auto* w = reinterpret_cast<Walk*>(p);
+            wchar_t cls[64] = {};
+            GetClassNameW(child, cls, 64);
+            if (_wcsnicmp(cls, L"RichEdit", 8) == 0) return TRUE;
+            ++w->checked;
+            EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageW(child, WM_GETFONT, 0, 0)), w->font)
+                << "class " << ::testing::PrintToString(std::wstring(cls)) << ", id " << GetDlgCtrlID(child) << ", text "
+                << ::testing::PrintToString(TextOf(child));
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&walk));
+    EXPECT_GT(walk.checked, 0);
+}
+
 }  // namespace karvelo::dialogtest

@@ -54,6 +54,7 @@ TEST_F(ValFormTest, IsCreatedHiddenWithItsLabelsFieldsAndButtons) {
     EXPECT_FALSE(style & (WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX));
     EXPECT_TRUE(GetWindowLongPtrW(dlg, GWL_EXSTYLE) & WS_EX_DLGMODALFRAME);
 
+    ExpectEveryControlUsesTheDialogFont(dlg);
     ExpectShown(dlg, form.Font(), form.Dpi(), {
         {form.Label1.Handle(), L"変数名"},
         {form.Label2.Handle(), L"値"},
