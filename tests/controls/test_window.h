@@ -64,9 +64,49 @@ inline std::wstring ClipboardText(HWND owner) {
     return out;
 }
 
+namespace input_detail {
+
+inline thread_local int g_taken = 0;
+
+// Counts the key and button messages this thread takes, by whatever loop.
+inline LRESULT CALLBACK CountInput(int code, WPARAM removed, LPARAM lParam) {
+    if (code == HC_ACTION && removed == PM_REMOVE) {
+        const UINT m = reinterpret_cast<const MSG*>(lParam)->message;
+        if ((m >= WM_KEYDOWN && m <= WM_SYSKEYUP && m != WM_CHAR && m != WM_DEADCHAR && m != WM_SYSCHAR &&
+             m != WM_SYSDEADCHAR) ||
+            (m >= WM_LBUTTONDOWN && m <= WM_MOUSELAST) || (m >= WM_NCLBUTTONDOWN && m <= WM_NCMBUTTONDBLCLK))
+            ++g_taken;
+    }
+    return CallNextHookEx(nullptr, code, removed, lParam);
+}
+
+}  // namespace input_detail
+
 // Real input through the system's input queue, then the messages it causes.
+// The system passes the input on in its own time, which a loaded machine
+// stretches: the messages are handled until each key and button event sent
+// has come as a message (five seconds at most), then a little longer for
+// what they cause. A pointer move alone is waited for as before.
 inline void SendInputs(INPUT* inputs, UINT n) {
+    int expected = 0;
+    for (UINT i = 0; i < n; ++i) {
+        const bool key = inputs[i].type == INPUT_KEYBOARD;
+        const bool button = inputs[i].type == INPUT_MOUSE &&
+                            (inputs[i].mi.dwFlags & (MOUSEEVENTF_LEFTDOWN | MOUSEEVENTF_LEFTUP | MOUSEEVENTF_RIGHTDOWN |
+                                                     MOUSEEVENTF_RIGHTUP | MOUSEEVENTF_MIDDLEDOWN |
+                                                     MOUSEEVENTF_MIDDLEUP | MOUSEEVENTF_WHEEL));
+        if (key || button) ++expected;
+    }
+    HHOOK hook = expected ? SetWindowsHookExW(WH_GETMESSAGE, &input_detail::CountInput, nullptr, GetCurrentThreadId())
+                          : nullptr;
+    input_detail::g_taken = 0;
     SendInput(n, inputs, sizeof(INPUT));
+    const ULONGLONG deadline = GetTickCount64() + 5000;
+    while (hook && input_detail::g_taken < expected && GetTickCount64() < deadline) {
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+        Pump();
+    }
+    if (hook) UnhookWindowsHookEx(hook);
     for (int i = 0; i < 5; ++i) {
         Sleep(10);
         Pump();

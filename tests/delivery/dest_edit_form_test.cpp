@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "../editors/shown_controls.h"
+#include "../ui/posted_messages.h"
 #include "delivery/dest_edit_form.h"
 #include "standin.h"
 #include "text/codepage.h"
@@ -112,7 +113,7 @@ TEST_F(FormTest, IsCreatedHiddenWithTheControlsOfTheDialog) {
         {form.CheckBox1(), L"クリップボード経由で貼り付けする", {4, 224, 181, 241}},
     };
     for (const Control& c : controls) {
-        SCOPED_TRACE(testing::PrintToString(std::wstring(c.caption)));
+        SCOPED_TRACE(::testing::PrintToString(std::wstring(c.caption)));
         ASSERT_NE(c.hwnd, nullptr);
         EXPECT_EQ(TextOf(c.hwnd), c.caption);
         RECT r{};
@@ -185,7 +186,7 @@ TEST_F(FormTest, OffersTheRunningClientsWithTheirTitlesAndStoresTheChoice) {
             ownerDisabled = !IsWindowEnabled(mainWindow);
             // The user picks TakIRC and confirms.
             Click(form.RadioButton(3));
-            Sleep(100);
+            karvelo::testing::WaitForPostedMessages(form.Handle());
             Click(form.Button1());
         },
         &shown);
@@ -221,7 +222,7 @@ TEST_F(FormTest, PreselectsLimeChat2AgainWhateverWasChosenBefore) {
     ASSERT_TRUE(lime2.Started() && chocoa.Started());
     ASSERT_TRUE(ExecuteWith([&] {
         Click(form.RadioButton(2));
-        Sleep(100);
+        karvelo::testing::WaitForPostedMessages(form.Handle());
         Click(form.Button1());
     }));
     ASSERT_EQ(form.DestName(), "CHOCOA");
@@ -244,7 +245,7 @@ TEST_F(FormTest, CancelEscAndTheCloseBoxRestoreTheCheckBoxAndKeepTheTarget) {
     // Chosen with the check box ticked: clipboard mode.
     ASSERT_TRUE(ExecuteWith([&] {
         Click(form.CheckBox1());
-        Sleep(100);
+        karvelo::testing::WaitForPostedMessages(form.Handle());
         Click(form.Button1());
     }));
     ASSERT_EQ(form.DestName(), "LimeChat1");
@@ -455,9 +456,9 @@ TEST_F(FormTest, NotepadPickedInTheListGetsBothSendsIntact) {
     // "貼りつけ" pastes at the caret; "直接発言" pastes and presses Enter.
     const std::wstring line = L"2d6+3 攻撃[フェイト1]";
     form.SendText("2d6+3 攻撃[フェイト1]", false);
-    EXPECT_TRUE(notepad.WaitForText(line)) << testing::PrintToString(notepad.Text());
+    EXPECT_TRUE(notepad.WaitForText(line)) << ::testing::PrintToString(notepad.Text());
     form.SendText("2d6+3 攻撃[フェイト1]", true);
-    EXPECT_TRUE(notepad.WaitForText(line + line + L"\r\n")) << testing::PrintToString(notepad.Text());
+    EXPECT_TRUE(notepad.WaitForText(line + line + L"\r\n")) << ::testing::PrintToString(notepad.Text());
     EXPECT_TRUE(chocoa.LinesStarting(L"text ").empty()) << "the client got nothing";
 
     // While it exists it stays preselected, with its row, over the client.

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "editors/charactor_form.h"
+#include "../ui/posted_messages.h"
 #include "shown_controls.h"
 #include "editors/val_form.h"
 #include "text/codepage.h"
@@ -329,7 +330,7 @@ struct CharactorFormTest : ::testing::Test {
         PostMessageW(edit, WM_KEYDOWN, VK_RETURN, 1);
         PostMessageW(edit, WM_KEYUP, VK_RETURN, 0xC0000001);
         for (int i = 0; i < 100 && IsWindow(edit); ++i) Sleep(20);
-        Sleep(50);
+        Settle();
         return !IsWindow(edit) || !IsWindowVisible(edit);
     }
     // Types into a box as the keyboard would: select all, then characters.
@@ -339,6 +340,8 @@ struct CharactorFormTest : ::testing::Test {
         for (wchar_t c : text) SendMessageW(box, WM_CHAR, c, 1);
     }
     void Close(HWND button) { PostMessageW(button, BM_CLICK, 0, 0); }
+    // Waits until the dialog's thread has handled what was posted to it.
+    void Settle() { EXPECT_TRUE(karvelo::testing::WaitForPostedMessages(form.Handle())); }
 };
 
 // ---------------------------------------------------------------- appearance
@@ -397,7 +400,7 @@ TEST_F(CharactorFormTest, IsCreatedHiddenAsAFixedDialogWithItsControls) {
     RECT pages = RectIn(form.Pages.PageControl1.Handle(), dlg);
     int lastRight = lr.right;
     for (const Bar& b : bar) {
-        SCOPED_TRACE(testing::PrintToString(std::wstring(b.caption)));
+        SCOPED_TRACE(::testing::PrintToString(std::wstring(b.caption)));
         EXPECT_EQ(TextOf(b.h), b.caption);
         RECT r = RectIn(b.h, dlg);
         EXPECT_TRUE(Inside(r, client));
@@ -615,7 +618,7 @@ TEST_F(CharactorFormTest, GmModeAddsWithoutClosingAndCloseStillHandsTheCharacter
         SendMessageW(form.Button1.Handle(), BM_CLICK, 0, 0);
         Retype(form.Pages.DSE1.Handle(), L"7");
         SendMessageW(form.Button1.Handle(), BM_CLICK, 0, 0);
-        Sleep(100);
+        Settle();
         stayedOpen = IsWindowVisible(form.Handle());
         Close(form.Button2.Handle());
     });
@@ -708,7 +711,7 @@ TEST_F(CharactorFormTest, RenameOntoAnExistingOrImpossibleNameIsRefused) {
         const wchar_t* typed;
     } cases[] = {{L"Carol"}, {L"..\\Carol2"}, {L"a/b"}, {L"CON"}, {L"x:y"}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::PrintToString(std::wstring(c.typed)));
+        SCOPED_TRACE(::testing::PrintToString(std::wstring(c.typed)));
         std::vector<std::string> afterRename, afterNew;
         bool typed1 = false, typed2 = false;
         Execute(false, [&] {
@@ -718,7 +721,7 @@ TEST_F(CharactorFormTest, RenameOntoAnExistingOrImpossibleNameIsRefused) {
             afterRename = Rows();
             ui.Run([&] { form.A2->Click(); });
             typed2 = TypeCaption(c.typed);
-            Sleep(100);  // the refused new entry goes once the list is done
+            Settle();  // the refused new entry goes once the list is done
             afterNew = Rows();
             Close(form.Button2.Handle());
         });
@@ -741,11 +744,11 @@ TEST_F(CharactorFormTest, EscAbandonsTheCaptionEditAndACaptionlessEntryGoesWhenL
         SetWindowTextW(edit, L"Dave");
         PostMessageW(edit, WM_KEYDOWN, VK_ESCAPE, 1);
         for (int i = 0; i < 100 && IsWindow(edit) && IsWindowVisible(edit); ++i) Sleep(20);
-        Sleep(100);
+        Settle();
         stillShown = IsWindowVisible(form.Handle());
         afterEsc = Rows();
         Select("Carol");
-        Sleep(100);
+        Settle();
         afterLeaving = Rows();
         Close(form.Button2.Handle());
     });
@@ -810,7 +813,7 @@ TEST_F(CharactorFormTest, RevertDropsTheEditsSinceTheLastSave) {
         // No default button: Enter in a box closes nothing.
         ui.Run([&] { form.Pages.Edit1.Focus(); });
         PostMessageW(form.Pages.Edit1.Handle(), WM_KEYDOWN, VK_RETURN, 1);
-        Sleep(200);
+        Settle();
         stillOpen = IsWindowVisible(form.Handle());
         SendMessageW(form.Button4.Handle(), BM_CLICK, 0, 0);
         after = TextOf(form.Pages.DSE1.Handle());
@@ -839,7 +842,7 @@ TEST_F(CharactorFormTest, AFileThatCannotBeReadIsReportedAndNeverOverwritten) {
     });
     ASSERT_TRUE(error.found);
     EXPECT_EQ(error.title, L"Karvelo");
-    EXPECT_NE(error.text.find(L"Carol.txt"), std::wstring::npos) << testing::PrintToString(error.text);
+    EXPECT_NE(error.text.find(L"Carol.txt"), std::wstring::npos) << ::testing::PrintToString(error.text);
     EXPECT_EQ(current, "");
     EXPECT_EQ(File(L"Carol.txt"), kCarol);
     TTRPGCharactorData bob;
@@ -899,7 +902,7 @@ TEST_F(CharactorFormTest, AReadOnlyFileIsReportedAndKeptByteForByte) {
     SetFileAttributesW(carol.c_str(), FILE_ATTRIBUTE_NORMAL);
     ASSERT_TRUE(error.found);
     EXPECT_EQ(error.title, L"Karvelo");
-    EXPECT_NE(error.text.find(L"Carol.txt"), std::wstring::npos) << testing::PrintToString(error.text);
+    EXPECT_NE(error.text.find(L"Carol.txt"), std::wstring::npos) << ::testing::PrintToString(error.text);
     EXPECT_TRUE(error.icon);
     EXPECT_TRUE(threwAtClose);
     EXPECT_EQ(File(L"Carol.txt"), kCarol);
@@ -948,8 +951,8 @@ TEST_F(CharactorFormTest, AFileTooLargeIsRefusedAndTheOpenCharacterStaysOpenAsIt
     });
     ASSERT_TRUE(error.found);
     EXPECT_EQ(error.title, L"Karvelo");
-    EXPECT_NE(error.text.find(L"big.txt"), std::wstring::npos) << testing::PrintToString(error.text);
-    EXPECT_NE(error.text.find(L"大きすぎます"), std::wstring::npos) << testing::PrintToString(error.text);
+    EXPECT_NE(error.text.find(L"big.txt"), std::wstring::npos) << ::testing::PrintToString(error.text);
+    EXPECT_NE(error.text.find(L"大きすぎます"), std::wstring::npos) << ::testing::PrintToString(error.text);
     EXPECT_EQ(current, "bob");
     EXPECT_EQ(selected, "bob");
     EXPECT_TRUE(enabled);
@@ -984,7 +987,7 @@ TEST_F(CharactorFormTest, ARememberedFileTooLargeIsReportedAndTheDialogOpensWith
     });
     answer.join();
     ASSERT_TRUE(error.found);
-    EXPECT_NE(error.text.find(L"big.txt"), std::wstring::npos) << testing::PrintToString(error.text);
+    EXPECT_NE(error.text.find(L"big.txt"), std::wstring::npos) << ::testing::PrintToString(error.text);
     EXPECT_FALSE(ok);
     EXPECT_EQ(current, "");
     EXPECT_EQ(selected, -1);
@@ -1091,7 +1094,7 @@ TEST_F(CharactorFormTest, EditingAVariableReplacesExactlyItsLineAndNewOnesAreApp
         SetWindowTextW(valForm.Edit2.Handle(), L"{命中}+2");
         PostMessageW(valForm.Button1.Handle(), BM_CLICK, 0, 0);
         for (int i = 0; i < 250 && IsWindowVisible(valForm.Handle()); ++i) Sleep(20);
-        Sleep(50);
+        Settle();
         // A new variable: nothing selected.
         ui.Run([&] { form.Pages.ListView1.ClearSelection(); });
         ui.Post([&] { form.Pages.A1->Click(); });
@@ -1101,7 +1104,7 @@ TEST_F(CharactorFormTest, EditingAVariableReplacesExactlyItsLineAndNewOnesAreApp
         SetWindowTextW(valForm.Edit2.Handle(), L"4");
         PostMessageW(valForm.Button1.Handle(), BM_CLICK, 0, 0);
         for (int i = 0; i < 250 && IsWindowVisible(valForm.Handle()); ++i) Sleep(20);
-        Sleep(50);
+        Settle();
         ui.Run([&] {
             for (int i = 0; i < form.Pages.ListView1.Count(); ++i)
                 rows.push_back(form.Pages.ListView1.Cell(i, 0) + "=" + form.Pages.ListView1.Cell(i, 2));

@@ -16,6 +16,8 @@
 #include <thread>
 #include <vector>
 
+#include "../ui/posted_messages.h"
+
 namespace karvelo::dialogtest {
 
 inline std::wstring TextOf(HWND h) {
@@ -125,7 +127,7 @@ inline void PressKey(HWND dialog, UINT vk) {
     HWND target = info.hwndFocus ? info.hwndFocus : dialog;
     PostMessageW(target, WM_KEYDOWN, vk, 1);
     PostMessageW(target, WM_KEYUP, vk, 0xC0000001);
-    Sleep(150);
+    karvelo::testing::WaitForPostedMessages(dialog);
 }
 
 // A click on a button or check box that does not close the dialog.

@@ -13,6 +13,8 @@
 #include <thread>
 #include <vector>
 
+#include "posted_messages.h"
+
 namespace karvelo::testing {
 
 struct SeenBox {
@@ -70,8 +72,9 @@ private:
             if (!box) Sleep(20);
         }
         if (!box) return;
-        // Give the box a moment to finish creating its controls.
-        Sleep(100);
+        // The box's controls are made before it shows; once its thread takes
+        // posted messages, it is in the box's own loop with all of them there.
+        WaitForPostedMessages(box);
         seen_.found = true;
         seen_.title = WindowTextOf(box);
         for (HWND c = GetWindow(box, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
