@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Sets up whatever is missing, then builds and runs every test: the portable
-# core natively, a short fuzzing run, and the Windows build under Wine.
+# Sets up whatever is missing, then builds and runs every test: the Windows
+# build under Wine, the portable core natively, and a short fuzzing run.
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 "$KARVELO_ROOT/scripts/setup.sh"
@@ -17,32 +17,39 @@ phase() {
   echo "== $1 (at $((SECONDS - start)) s, $cpu s of processor time)"
 }
 
-phase "native build and tests"
-cmake -S . -B build/native -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build/native -j"$jobs"
-ctest --test-dir build/native --output-on-failure -j"$jobs"
-
-phase "fuzzing build"
-scripts/fuzz.sh build
-
+# The Windows build takes both processors. The tests under Wine then mostly
+# wait for windows: four desktops let four window tests run at once, and
+# beside them, at a lower priority so that the windows still answer at once,
+# the native build and its tests, the fuzzing targets' build and run, and the
+# benchmarks' build (so that they keep compiling) use what is left.
 phase "Windows build"
 cmake -S . -B build/win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build/win -j"$jobs"
 
-# The tests under Wine mostly wait for windows; the fuzzing run uses the
-# processor meanwhile. Two desktops let two window tests run at once.
-phase "tests under Wine, fuzzing beside them"
-scripts/fuzz.sh run >build/fuzz.log 2>&1 &
-fuzz_pid=$!
+phase "tests under Wine; beside them the native build and tests, fuzzing, the benchmarks' build"
+mkdir -p build
+nice -n 10 bash -c '
+  set -euo pipefail
+  cmake -S . -B build/native -DCMAKE_BUILD_TYPE=Release >/dev/null
+  cmake --build build/native -j"$1"
+  ctest --test-dir build/native --output-on-failure -j"$1"
+  echo "== native tests passed"
+  scripts/fuzz.sh build
+  KARVELO_FUZZ_SECONDS=${KARVELO_FUZZ_SECONDS:-40} scripts/fuzz.sh run
+  cmake --build build/native --target karvelo_bench
+  cmake --build build/win --target startup_bench clicks_bench
+' beside "$jobs" >build/beside.log 2>&1 &
+beside_pid=$!
 wine_status=0
-scripts/with-display.sh --desktops 2 bash -c \
-  'ctest --test-dir build/win --output-on-failure -j3 --resource-spec-file "$KARVELO_DESKTOPS_SPEC"' ||
+scripts/with-display.sh --desktops 4 bash -c \
+  'ctest --test-dir build/win --output-on-failure -j6 --resource-spec-file "$KARVELO_DESKTOPS_SPEC"' ||
   wine_status=$?
-fuzz_status=0
-wait "$fuzz_pid" || fuzz_status=$?
-cat build/fuzz.log
+phase "tests under Wine done"
+beside_status=0
+wait "$beside_pid" || beside_status=$?
+cat build/beside.log
 phase "done"
-if ((wine_status || fuzz_status)); then
-  echo "test: failed (tests under Wine: $wine_status, fuzzing: $fuzz_status)" >&2
+if ((wine_status || beside_status)); then
+  echo "test: failed (tests under Wine: $wine_status; native build and tests, fuzzing or the benchmarks' build: $beside_status)" >&2
   exit 1
 fi

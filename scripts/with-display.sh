@@ -17,13 +17,14 @@ source "$(dirname "$0")/common.sh"
 desktops=1
 if [[ ${1:-} == --desktops ]]; then desktops=$2; shift 2; fi
 
-# Starts an Xvfb and prints its display number. Xvfb picks a free number
-# itself and writes it to -displayfd once it accepts connections: runs
-# started at once (two clones, a test run beside scripts/run.sh) never end up
-# on the same display.
+# Starts an Xvfb and sets xvfb_number to its display number. Xvfb picks a
+# free number itself and writes it to -displayfd once it accepts connections:
+# runs started at once (two clones, a test run beside scripts/run.sh) never end
+# up on the same display. (Called in this shell, not in $(...), so that the
+# server's process is remembered here and stopped at the end.)
 xvfb_pids=()
 start_xvfb() {
-  local number_file number
+  local number_file
   number_file=$(mktemp)
   Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$number_file" >/dev/null 2>&1 &
   xvfb_pids+=($!)
@@ -32,10 +33,9 @@ start_xvfb() {
     kill -0 "${xvfb_pids[-1]}" 2>/dev/null || break
     sleep 0.05
   done
-  number=$(tr -dc 0-9 <"$number_file")
+  xvfb_number=$(tr -dc 0-9 <"$number_file")
   rm -f "$number_file"
-  [[ -n $number ]] || { echo "with-display: could not start Xvfb" >&2; return 1; }
-  echo "$number"
+  [[ -n $xvfb_number ]] || { echo "with-display: could not start Xvfb" >&2; return 1; }
 }
 
 prefixes=("$KARVELO_WINEPREFIX")
@@ -51,17 +51,22 @@ if ! { [[ -n ${DISPLAY:-} ]] && xdpyinfo >/dev/null 2>&1; }; then
   # The copies are made while no Wine session runs in the first prefix.
   for ((k = 2; k <= desktops; k++)); do karvelo_copy_prefix "$(karvelo_desktop_prefix "$k")"; done
   virtual=1
-  number=$(start_xvfb) || exit 1
-  export DISPLAY=":$number"
+  start_xvfb || exit 1
+  export DISPLAY=":$xvfb_number"
 fi
 
 # Start each Wine session (server and service processes) now, with its output
 # going nowhere: started by the first test instead, the service processes
 # would inherit that test's output pipe and ctest would wait on it until the
 # whole session ends.
+# The sessions start side by side: each takes a few seconds, mostly waiting.
 export WINEPREFIX=$KARVELO_WINEPREFIX
-wineserver -p 2>/dev/null || true
-if ((virtual)); then karvelo_wine_managed N; else karvelo_wine_managed Y; fi
+starting=()
+{
+  wineserver -p 2>/dev/null || true
+  if ((virtual)); then karvelo_wine_managed N; else karvelo_wine_managed Y; fi
+} &
+starting+=($!)
 
 if ((virtual && desktops > 1)); then
   KARVELO_DESKTOPS_SPEC=$(mktemp --suffix=.json)
@@ -70,14 +75,19 @@ if ((virtual && desktops > 1)); then
   for ((k = 2; k <= desktops; k++)); do
     prefix=$(karvelo_desktop_prefix "$k")
     prefixes+=("$prefix")
-    number=$(start_xvfb) || exit 1
+    start_xvfb || exit 1
+    number=$xvfb_number
     export "KARVELO_DESKTOP_${k}_DISPLAY=:$number" "KARVELO_DESKTOP_${k}_PREFIX=$prefix"
     # The session's own processes (the desktop window, the clipboard) are
     # made on the desktop's display, as its tests' windows will be.
-    WINEPREFIX=$prefix wineserver -p 2>/dev/null || true
-    DISPLAY=":$number" KARVELO_WINEPREFIX=$prefix karvelo_wine_managed N
+    {
+      WINEPREFIX=$prefix wineserver -p 2>/dev/null || true
+      DISPLAY=":$number" KARVELO_WINEPREFIX=$prefix karvelo_wine_managed N
+    } &
+    starting+=($!)
     entries+=",{\"id\":\"$k\",\"slots\":1}"
   done
   echo "{\"version\":{\"major\":1,\"minor\":0},\"local\":[{\"desktops\":[$entries]}]}" >"$KARVELO_DESKTOPS_SPEC"
 fi
+wait "${starting[@]}"
 "$@"

@@ -1,0 +1,1 @@
+// The precompiled Windows headers of the window side (CMakeLists.txt).
