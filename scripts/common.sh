@@ -11,6 +11,19 @@ export WINEARCH=win64
 # Debian's wine starts 64-bit programs through /usr/lib/wine/wine64.
 export KARVELO_WINE=${KARVELO_WINE:-wine}
 
+# Compiles go through ccache (scripts/setup.sh installs it), whose cache sits
+# beside the Wine prefix: a build in a fresh clone reuses what earlier builds
+# on this machine compiled, and only what changed is compiled again. Paths are
+# taken relative to the clone, so that clones in different folders share it;
+# the sloppiness lets the precompiled headers be cached and used.
+if command -v ccache >/dev/null 2>&1 && [[ ${KARVELO_CCACHE:-1} == 1 ]]; then
+  export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/karvelo/ccache}
+  export CCACHE_BASEDIR=$KARVELO_ROOT
+  export CCACHE_NOHASHDIR=1
+  export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+  export CMAKE_C_COMPILER_LAUNCHER=ccache CMAKE_CXX_COMPILER_LAUNCHER=ccache
+fi
+
 # Whether Wine leaves its top-level windows to a window manager. On a virtual
 # display there is none, and Wine then waits two seconds for it at every hide
 # of a managed window (measured: 2003-2006 ms a hide; 1 ms unmanaged), which

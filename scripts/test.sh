@@ -4,6 +4,7 @@
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 "$KARVELO_ROOT/scripts/setup.sh"
+source "$KARVELO_ROOT/scripts/common.sh"  # again, for what setup.sh installed (ccache)
 cd "$KARVELO_ROOT"
 jobs=$(nproc)
 start=$SECONDS
