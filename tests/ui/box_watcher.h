@@ -72,9 +72,11 @@ private:
             if (!box) Sleep(20);
         }
         if (!box) return;
-        // The box's controls are made before it shows; once its thread takes
-        // posted messages, it is in the box's own loop with all of them there.
-        WaitForPostedMessages(box);
+        // A dialog box's controls are made before it shows; once its thread
+        // takes posted messages, it is in the box's own loop with all of them
+        // there. (A menu is left alone: what is posted to it waits in the
+        // queue for the menu's loop, and a marker there can end the menu.)
+        if (className_ == L"#32770") WaitForPostedMessages(box);
         seen_.found = true;
         seen_.title = WindowTextOf(box);
         for (HWND c = GetWindow(box, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {

@@ -241,19 +241,32 @@ TEST_F(UiTest, ContextMenuRunsTheChosenItem) {
     popup.AddItem("編集(&E)", [&] { chosen.push_back("edit"); });
     popup.AddItem("削除(&D)", [&] { chosen.push_back("delete"); });
     list.SetPopupMenu(&popup);
-    // The menu runs its own loop; a second thread picks the second item with
-    // the keyboard once the menu is up.
+    // The menu runs its own loop; a second thread picks the second item by
+    // its access key once the thread is in that loop. The pointer is put
+    // where the menu cannot be, so that it points at no item.
     BoxWatcher picker(L"", L"#32768", [](HWND menu) {
-        PostMessageW(menu, WM_KEYDOWN, VK_DOWN, 0);
-        PostMessageW(menu, WM_KEYDOWN, VK_DOWN, 0);
-        PostMessageW(menu, WM_KEYDOWN, VK_RETURN, 0);
+        const DWORD thread = GetWindowThreadProcessId(menu, nullptr);
+        GUITHREADINFO info{};
+        info.cbSize = sizeof info;
+        for (int i = 0; i < 500 && !(GetGUIThreadInfo(thread, &info) && (info.flags & GUI_INMENUMODE)); ++i) Sleep(10);
+        PostMessageW(menu, WM_CHAR, L'd', 0);
     });
     RECT r;
     GetWindowRect(list.Handle(), &r);
+    SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
+    // A menu ends when its owner loses the activation: the owner is made
+    // the active window, and what that and the tests before posted is
+    // handled, before the menu opens.
+    SetForegroundWindow(owner.Handle());
+    for (int i = 0; i < 100 && GetActiveWindow() != owner.Handle(); ++i) {
+        karvelo::testing::PumpMessages();
+        Sleep(10);
+    }
+    karvelo::testing::PumpMessages();
     SendMessageW(list.Handle(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(list.Handle()),
                  MAKELPARAM(r.left + 10, r.top + 10));
     EXPECT_TRUE(picker.Result().found);
-    EXPECT_EQ(chosen, (std::vector<std::string>{"delete"}));
+    EXPECT_EQ(chosen, (std::vector<std::string>{"delete"})) << "active: " << (GetActiveWindow() == owner.Handle());
 }
 
 TEST_F(UiTest, ListViewSelectionAndSorting) {
