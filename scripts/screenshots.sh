@@ -113,11 +113,11 @@ keys() {
 }
 # A menu command with the keyboard (Alt+letter, letter); prints the id of
 # the dialog it opens. A key that reached another window is tried again.
-menu() {  # letter letter dialog-title
+menu() {  # letter letter dialog-title [tenths of a second to wait, 50]
   local d=
   for _ in 1 2 3; do
     keys "$main" "alt+$1" "$2"
-    d=$(wait_window "$3" 50) && { echo "$d"; return 0; }
+    d=$(wait_window "$3" "${4:-50}") && { echo "$d"; return 0; }
     keys "$main" Escape Escape
   done
   echo "screenshots: no window \"$3\" appeared" >&2
@@ -208,7 +208,10 @@ click "$main" $main_w $main_h 120 57
 shoot "$main" karvelo-pl-buff.png
 
 # The target dialog, with the stand-in LimeChat2 started above.
-dest=$(menu f s '^対象プロセスの選択$')
+# It lists the other programs' windows as it opens: a moment longer.
+SECONDS=0
+dest=$(menu f s '^対象プロセスの選択$' 200)
+echo "screenshots: the target dialog took ${SECONDS} s to appear" >&2
 shoot "$dest" karvelo-dest.png
 keys "$dest" Escape
 wait_gone '^対象プロセスの選択$'
