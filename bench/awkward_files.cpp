@@ -13,22 +13,6 @@ namespace karvelo::bench {
 
 namespace {
 
-constexpr std::string_view kHeader = "ベンチ\r\n[Params]\r\nHP=25/30\r\nMP=10/12\r\nFP=3\r\nFMP=\r\n[Values]\r\n";
-
-// Joins pieces by appending (GCC 12 warns falsely, -Wrestrict, on
-// "literal" + std::string temporaries).
-std::string Cat(std::initializer_list<std::string_view> pieces) {
-    std::string s;
-    for (std::string_view p : pieces) s.append(p);
-    return s;
-}
-
-std::string Num(int i, int width) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%0*d", width, i);
-    return buf;
-}
-
 // A file filled up to its size: pieces that would pass it are not added.
 class Filler {
 public:

@@ -6,12 +6,6 @@
 
 namespace karvelo::bench {
 
-namespace {
-
-constexpr std::string_view kHeader = "ベンチ\r\n[Params]\r\nHP=25/30\r\nMP=10/12\r\nFP=3\r\nFMP=\r\n[Values]\r\n";
-
-// Joins pieces by appending (GCC 12 warns falsely, -Wrestrict, on
-// "literal" + std::string temporaries).
 std::string Cat(std::initializer_list<std::string_view> pieces) {
     std::string s;
     for (std::string_view p : pieces) s.append(p);
@@ -23,8 +17,6 @@ std::string Num(int i, int width) {
     std::snprintf(buf, sizeof buf, "%0*d", width, i);
     return buf;
 }
-
-}  // namespace
 
 std::string LargeCharacter(int variables, int messages) {
     std::string s(kHeader);

@@ -1,9 +1,21 @@
 #pragma once
 // Character files made up for the benchmarks (and the fuzzing seeds): a large
 // realistic character and the pathological ones.
+#include <initializer_list>
 #include <string>
+#include <string_view>
 
 namespace karvelo::bench {
+
+// The head of every generated file: a name and the four resources.
+inline constexpr std::string_view kHeader =
+    "ベンチ\r\n[Params]\r\nHP=25/30\r\nMP=10/12\r\nFP=3\r\nFMP=\r\n[Values]\r\n";
+
+// Joins pieces by appending (GCC 12 warns falsely, -Wrestrict, on
+// "literal" + std::string temporaries).
+std::string Cat(std::initializer_list<std::string_view> pieces);
+// i written with at least `width` digits, zeros in front.
+std::string Num(int i, int width);
 
 // A character with `variables` variable lines and `messages` message lines:
 // abilities, skills referring to abilities, weapons referring to skills, and

@@ -31,6 +31,7 @@ namespace {
 using Lines = std::vector<std::string>;
 using text::SjisToWide;
 using text::WideToSjis;
+using dialogtest::ReadBytes;
 
 std::wstring TextOf(HWND h) {
     int n = GetWindowTextLengthW(h);
@@ -150,17 +151,6 @@ void WriteBytes(const std::wstring& path, const std::string& bytes) {
     DWORD written = 0;
     WriteFile(f, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
     CloseHandle(f);
-}
-
-std::string ReadBytes(const std::wstring& path) {
-    HANDLE f = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (f == INVALID_HANDLE_VALUE) return "<missing>";
-    std::string out;
-    char buf[4096];
-    DWORD got = 0;
-    while (ReadFile(f, buf, sizeof buf, &got, nullptr) && got) out.append(buf, got);
-    CloseHandle(f);
-    return out;
 }
 
 const char kAlice[] =

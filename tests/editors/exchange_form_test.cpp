@@ -29,6 +29,7 @@
 namespace karvelo {
 namespace {
 
+using dialogtest::ReadBytes;
 using dialogtest::TextOf;
 using testing::BoxWatcher;
 using testing::SeenBox;
@@ -85,17 +86,6 @@ std::size_t CommittedBytes() {
     pmc.cb = sizeof pmc;
     GetProcessMemoryInfo(GetCurrentProcess(), &pmc, sizeof pmc);
     return pmc.PagefileUsage;
-}
-
-std::string ReadBytes(const std::wstring& path) {
-    HANDLE f = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (f == INVALID_HANDLE_VALUE) return "<missing>";
-    std::string out;
-    char buf[4096];
-    DWORD got = 0;
-    while (ReadFile(f, buf, sizeof buf, &got, nullptr) && got) out.append(buf, got);
-    CloseHandle(f);
-    return out;
 }
 
 const char kAlice[] =
