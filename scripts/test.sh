@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Sets up whatever is missing, then builds and runs every test: the Windows
-# build under Wine, the portable core natively, and a short fuzzing run.
+# Sets up whatever is missing, then builds and runs every test: the portable
+# core natively, the Windows build under Wine, and a short fuzzing run.
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 "$KARVELO_ROOT/scripts/setup.sh"
@@ -18,28 +18,28 @@ phase() {
   echo "== $1 (at $((SECONDS - start)) s, $cpu s of processor time)"
 }
 
-# The Windows build takes both processors. The tests under Wine then mostly
-# wait for windows: four desktops let four window tests run at once, and
-# beside them, at a lower priority so that the windows still answer at once,
-# the native build and its tests, the fuzzing targets' build and run, and the
-# benchmarks' build (so that they keep compiling) use what is left.
+# The builds take both processors: the native build and its tests first, then
+# the Windows build. The tests under Wine then mostly wait for windows: four
+# desktops let four window tests run at once, and beside them, at a lower
+# priority so that the windows still answer at once, the fuzzing targets are
+# built and run, and the benchmarks are built (so that they keep compiling).
+phase "native build and tests"
+cmake -S . -B build/native -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build build/native -j"$jobs"
+ctest --test-dir build/native --output-on-failure -j"$jobs"
+
 phase "Windows build"
 cmake -S . -B build/win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build/win -j"$jobs"
 
-phase "tests under Wine; beside them the native build and tests, fuzzing, the benchmarks' build"
-mkdir -p build
+phase "tests under Wine; beside them fuzzing and the benchmarks' build"
 nice -n 10 bash -c '
   set -euo pipefail
-  cmake -S . -B build/native -DCMAKE_BUILD_TYPE=Release >/dev/null
-  cmake --build build/native -j"$1"
-  ctest --test-dir build/native --output-on-failure -j"$1"
-  echo "== native tests passed"
   scripts/fuzz.sh build
   KARVELO_FUZZ_SECONDS=${KARVELO_FUZZ_SECONDS:-40} scripts/fuzz.sh run
   cmake --build build/native --target karvelo_bench
   cmake --build build/win --target startup_bench clicks_bench
-' beside "$jobs" >build/beside.log 2>&1 &
+' >build/beside.log 2>&1 &
 beside_pid=$!
 wine_status=0
 scripts/with-display.sh --desktops 4 bash -c \
@@ -51,6 +51,6 @@ wait "$beside_pid" || beside_status=$?
 cat build/beside.log
 phase "done"
 if ((wine_status || beside_status)); then
-  echo "test: failed (tests under Wine: $wine_status; native build and tests, fuzzing or the benchmarks' build: $beside_status)" >&2
+  echo "test: failed (tests under Wine: $wine_status; fuzzing or the benchmarks' build: $beside_status)" >&2
   exit 1
 fi
