@@ -20,11 +20,15 @@ if [[ $what != run ]]; then
   cmake --build build/fuzz -j"$(nproc)" --target karvelo_fuzz karvelo_fuzz_exchange
 fi
 [[ $what == build ]] && exit 0
+# An input that takes this long (wall-clock) is a hang. Alone, the slowest
+# input takes well under a second; beside the window tests on two busy
+# processors a slow one can take several, which is no hang.
+timeout=${KARVELO_FUZZ_TIMEOUT:-30}
 run() {  # target, seed corpus, seconds
   local work=build/fuzz/$2
   rm -rf "$work"; mkdir -p "$work"
   cp tests/fuzz/$2/* "$work"/
-  build/fuzz/tests/fuzz/$1 -max_total_time="$3" -timeout=5 -rss_limit_mb=1024 \
+  build/fuzz/tests/fuzz/$1 -max_total_time="$3" -timeout="$timeout" -rss_limit_mb=1024 \
     -print_final_stats=1 -artifact_prefix=build/fuzz/ "$work" 2>&1 | tail -15
   echo "fuzz: $1: no crash, hang or sanitizer report in $3s"
 }

@@ -20,9 +20,10 @@ phase() {
 
 # The builds take both processors: the native build and its tests first, then
 # the Windows build. The tests under Wine then mostly wait for windows: four
-# desktops let four window tests run at once, and beside them, at a lower
-# priority so that the windows still answer at once, the fuzzing targets are
-# built and run, and the benchmarks are built (so that they keep compiling).
+# desktops let four window tests run at once, and beside them the fuzzing
+# targets are built and run (at the same priority: at a lower one the window
+# tests left them a few inputs a second), then the benchmarks are built at a
+# lower priority (so that they keep compiling).
 phase "native build and tests"
 cmake -S . -B build/native -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build/native -j"$jobs"
@@ -33,12 +34,12 @@ cmake -S . -B build/win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DCM
 cmake --build build/win -j"$jobs"
 
 phase "tests under Wine; beside them fuzzing and the benchmarks' build"
-nice -n 10 bash -c '
+bash -c '
   set -euo pipefail
   scripts/fuzz.sh build
   KARVELO_FUZZ_SECONDS=${KARVELO_FUZZ_SECONDS:-40} scripts/fuzz.sh run
-  cmake --build build/native --target karvelo_bench
-  cmake --build build/win --target startup_bench clicks_bench
+  nice -n 10 cmake --build build/native --target karvelo_bench
+  nice -n 10 cmake --build build/win --target startup_bench clicks_bench
 ' >build/beside.log 2>&1 &
 beside_pid=$!
 wine_status=0
