@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Start-up benchmark: time from process start to the main window shown, for
 # karvelo.exe and for a minimal window program, under Wine in the same run.
-# Prints both figures and the ratio (target: karvelo within 1.3 times).
+# Prints both figures and the ratio (target: karvelo within 1.3 times), and
+# the minimal window in a program that uses the common controls.
 #
 #   bench/startup.sh [runs]      (default 10; KARVELO_BUILD_DIR, default build/win)
 set -euo pipefail

@@ -1,7 +1,15 @@
 // The yardstick of the start-up benchmark: the least a Windows program does
 // to show a window (register a class, create, show, run the message loop),
 // built with the same compiler and link options as karvelo.exe.
+//
+// Built a second time with MINIMAL_COMMON_CONTROLS: the same window in a
+// program that uses the common controls as karvelo.exe does (their version 6
+// by the program's manifest, loaded and initialised), which shows what the
+// common controls' own start costs.
 #include <windows.h>
+#ifdef MINIMAL_COMMON_CONTROLS
+#include <commctrl.h>
+#endif
 
 namespace {
 LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -14,6 +22,10 @@ LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+#ifdef MINIMAL_COMMON_CONTROLS
+    INITCOMMONCONTROLSEX icc{sizeof icc, ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES};
+    InitCommonControlsEx(&icc);
+#endif
     WNDCLASSW wc{};
     wc.lpfnWndProc = Proc;
     wc.hInstance = instance;

@@ -1,7 +1,9 @@
 // Start-up benchmark: the time from creating a program's process to its main
 // window being shown, for karvelo.exe and for a minimal window program, in
 // the same run and the same Wine session. Prints both medians and their
-// ratio.
+// ratio; beside them, the same minimal window in a program that uses the
+// common controls (version 6, as karvelo.exe does), whose start is part of
+// every such program's.
 //
 //   startup_bench.exe [runs]        (default 10 runs of each, after a warm-up)
 #include <windows.h>
@@ -97,30 +99,35 @@ int main(int argc, char** argv) {
     int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 10;
     std::wstring karvelo = Relative(KARVELO_EXE_RELATIVE);
     std::wstring minimal = Folder() + L"minimal_window.exe";
+    std::wstring common = Folder() + L"minimal_common_controls.exe";
 
     // Warm-up: the first start of each reads its file from disk.
-    if (TimeOneStart(minimal) < 0 || TimeOneStart(karvelo) < 0) {
+    if (TimeOneStart(minimal) < 0 || TimeOneStart(common) < 0 || TimeOneStart(karvelo) < 0) {
         std::fprintf(stderr, "startup_bench: a program did not show its window\n");
         return 1;
     }
-    std::vector<double> tk, tm;
+    std::vector<double> tk, tm, tc;
     for (int i = 0; i < runs; ++i) {
-        // Interleaved, so that a slow moment of the machine hits both.
+        // Interleaved, so that a slow moment of the machine hits all three.
         double m = TimeOneStart(minimal);
+        double c = TimeOneStart(common);
         double k = TimeOneStart(karvelo);
-        if (m < 0 || k < 0) {
+        if (m < 0 || c < 0 || k < 0) {
             std::fprintf(stderr, "startup_bench: a program did not show its window\n");
             return 1;
         }
         tm.push_back(m);
+        tc.push_back(c);
         tk.push_back(k);
     }
-    double mk = Median(tk), mm = Median(tm);
+    double mk = Median(tk), mm = Median(tm), mc = Median(tc);
     std::printf("start-up to main window shown, median of %d runs under the same Wine session:\n", runs);
     std::printf("  karvelo.exe         %8.1f ms  (min %.1f, max %.1f)\n", mk, *std::min_element(tk.begin(), tk.end()),
                 *std::max_element(tk.begin(), tk.end()));
     std::printf("  minimal window      %8.1f ms  (min %.1f, max %.1f)\n", mm, *std::min_element(tm.begin(), tm.end()),
                 *std::max_element(tm.begin(), tm.end()));
     std::printf("  ratio               %8.2f  (target: 1.30 or less)\n", mk / mm);
+    std::printf("  minimal window with the common controls %8.1f ms  (min %.1f, max %.1f; ratio %.2f)\n", mc,
+                *std::min_element(tc.begin(), tc.end()), *std::max_element(tc.begin(), tc.end()), mc / mm);
     return 0;
 }
