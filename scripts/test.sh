@@ -2,6 +2,9 @@
 # Sets up whatever is missing, then builds and runs every test: the portable
 # core natively, the Windows build under Wine, and a short fuzzing run.
 set -euo pipefail
+# Under Wine the tests keep Wine's error messages (none in a passing run), so
+# that a test that fails for Wine's sake says so; unless asked otherwise.
+test_winedebug=${WINEDEBUG:--all,err+all}
 source "$(dirname "$0")/common.sh"
 "$KARVELO_ROOT/scripts/setup.sh"
 source "$KARVELO_ROOT/scripts/common.sh"  # again, for what setup.sh installed (ccache)
@@ -43,7 +46,7 @@ bash -c '
 ' >build/beside.log 2>&1 &
 beside_pid=$!
 wine_status=0
-scripts/with-display.sh --desktops 4 bash -c \
+WINEDEBUG=$test_winedebug scripts/with-display.sh --desktops 4 bash -c \
   'ctest --test-dir build/win --output-on-failure -j6 --resource-spec-file "$KARVELO_DESKTOPS_SPEC"' ||
   wine_status=$?
 phase "tests under Wine done"

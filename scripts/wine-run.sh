@@ -24,10 +24,17 @@ if [[ -n $desktop && $desktop != 1 ]]; then
 fi
 export LANG=${KARVELO_LANG:-ja_JP.UTF-8}
 export LC_ALL=$LANG
+status=0
 if [[ -n ${KARVELO_DESKTOP_TEST:-} ]]; then
   # One desktop test at a time on a display, whoever started it. -o: the
   # lock stays with flock, not with Wine's processes, some of which (the
   # session's services) outlive the test.
-  exec flock -o "/tmp/karvelo-desktop-${DISPLAY//[^0-9A-Za-z]/_}.lock" "$KARVELO_WINE" "$@"
+  flock -o "/tmp/karvelo-desktop-${DISPLAY//[^0-9A-Za-z]/_}.lock" "$KARVELO_WINE" "$@" || status=$?
+else
+  "$KARVELO_WINE" "$@" || status=$?
 fi
-exec "$KARVELO_WINE" "$@"
+# A program that ends early says nothing itself; this says where it ran.
+if ((status)); then
+  echo "wine-run: $1 ended with exit code $status after $SECONDS s (display $DISPLAY, prefix $WINEPREFIX)" >&2
+fi
+exit "$status"
