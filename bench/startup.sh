@@ -2,7 +2,8 @@
 # Start-up benchmark: time from process start to the main window shown, for
 # karvelo.exe and for a minimal window program, under Wine in the same run.
 # Prints both figures and the ratio (target: karvelo within 1.3 times), and
-# the minimal window in a program that uses the common controls.
+# the minimal window in a program that uses the common controls, bare and
+# holding the main window's child windows.
 #
 #   bench/startup.sh [runs]      (default 10; KARVELO_BUILD_DIR, default build/win)
 set -euo pipefail

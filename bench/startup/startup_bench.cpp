@@ -3,7 +3,8 @@
 // the same run and the same Wine session. Prints both medians and their
 // ratio; beside them, the same minimal window in a program that uses the
 // common controls (version 6, as karvelo.exe does), whose start is part of
-// every such program's.
+// every such program's, and that window holding the main window's child
+// windows bare (see minimal_window.cpp).
 //
 //   startup_bench.exe [runs]        (default 10 runs of each, after a warm-up)
 #include <windows.h>
@@ -97,37 +98,44 @@ double Median(std::vector<double> v) {
 
 int main(int argc, char** argv) {
     int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 10;
-    std::wstring karvelo = Relative(KARVELO_EXE_RELATIVE);
-    std::wstring minimal = Folder() + L"minimal_window.exe";
-    std::wstring common = Folder() + L"minimal_common_controls.exe";
+    struct Program {
+        const char* label;
+        std::wstring exe;
+        std::vector<double> times;
+    };
+    // The first is the yardstick, the second what is measured against it;
+    // the others show where the difference between them lies.
+    std::vector<Program> programs = {
+        {"minimal window", Folder() + L"minimal_window.exe", {}},
+        {"karvelo.exe", Relative(KARVELO_EXE_RELATIVE), {}},
+        {"minimal window, common controls", Folder() + L"minimal_common_controls.exe", {}},
+        {"  and the main window's child windows, bare", Folder() + L"minimal_child_windows.exe", {}},
+    };
 
     // Warm-up: the first start of each reads its file from disk.
-    if (TimeOneStart(minimal) < 0 || TimeOneStart(common) < 0 || TimeOneStart(karvelo) < 0) {
-        std::fprintf(stderr, "startup_bench: a program did not show its window\n");
-        return 1;
-    }
-    std::vector<double> tk, tm, tc;
-    for (int i = 0; i < runs; ++i) {
-        // Interleaved, so that a slow moment of the machine hits all three.
-        double m = TimeOneStart(minimal);
-        double c = TimeOneStart(common);
-        double k = TimeOneStart(karvelo);
-        if (m < 0 || c < 0 || k < 0) {
+    for (Program& p : programs)
+        if (TimeOneStart(p.exe) < 0) {
             std::fprintf(stderr, "startup_bench: a program did not show its window\n");
             return 1;
         }
-        tm.push_back(m);
-        tc.push_back(c);
-        tk.push_back(k);
+    for (int i = 0; i < runs; ++i) {
+        // Interleaved, so that a slow moment of the machine hits them all.
+        for (Program& p : programs) {
+            double t = TimeOneStart(p.exe);
+            if (t < 0) {
+                std::fprintf(stderr, "startup_bench: a program did not show its window\n");
+                return 1;
+            }
+            p.times.push_back(t);
+        }
     }
-    double mk = Median(tk), mm = Median(tm), mc = Median(tc);
+    const double yardstick = Median(programs[0].times);
     std::printf("start-up to main window shown, median of %d runs under the same Wine session:\n", runs);
-    std::printf("  karvelo.exe         %8.1f ms  (min %.1f, max %.1f)\n", mk, *std::min_element(tk.begin(), tk.end()),
-                *std::max_element(tk.begin(), tk.end()));
-    std::printf("  minimal window      %8.1f ms  (min %.1f, max %.1f)\n", mm, *std::min_element(tm.begin(), tm.end()),
-                *std::max_element(tm.begin(), tm.end()));
-    std::printf("  ratio               %8.2f  (target: 1.30 or less)\n", mk / mm);
-    std::printf("  minimal window with the common controls %8.1f ms  (min %.1f, max %.1f; ratio %.2f)\n", mc,
-                *std::min_element(tc.begin(), tc.end()), *std::max_element(tc.begin(), tc.end()), mc / mm);
+    for (const Program& p : programs)
+        std::printf("  %-44s %7.1f ms  (min %.1f, max %.1f)  ratio %.2f\n", p.label, Median(p.times),
+                    *std::min_element(p.times.begin(), p.times.end()),
+                    *std::max_element(p.times.begin(), p.times.end()), Median(p.times) / yardstick);
+    std::printf("  karvelo.exe's ratio to the minimal window: %.2f  (target: 1.30 or less)\n",
+                Median(programs[1].times) / yardstick);
     return 0;
 }
