@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "../read_bytes.h"
 #include "../ui/posted_messages.h"
 
 namespace karvelo::dialogtest {
@@ -44,17 +45,7 @@ inline bool Inside(const RECT& inner, const RECT& outer) {
            inner.bottom <= outer.bottom;
 }
 
-// A file's bytes as the dialog left them; "<missing>" when there is none.
-inline std::string ReadBytes(const std::wstring& path) {
-    HANDLE f = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (f == INVALID_HANDLE_VALUE) return "<missing>";
-    std::string out;
-    char buf[4096];
-    DWORD got = 0;
-    while (ReadFile(f, buf, sizeof buf, &got, nullptr) && got) out.append(buf, got);
-    CloseHandle(f);
-    return out;
-}
+using testfiles::ReadBytes;
 
 inline bool IsChecked(HWND button) { return SendMessageW(button, BM_GETCHECK, 0, 0) == BST_CHECKED; }
 

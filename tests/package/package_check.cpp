@@ -17,7 +17,11 @@
 #include <string>
 #include <vector>
 
+#include "../read_bytes.h"
+
 namespace {
+
+using karvelo::testfiles::ReadBytes;
 
 std::wstring Env(const wchar_t* name) {
     const wchar_t* value = _wgetenv(name);
@@ -28,17 +32,6 @@ std::wstring PackageFolder() {
     std::wstring folder = Env(L"KARVELO_PACKAGE_FOLDER");
     if (!folder.empty() && folder.back() != L'\\') folder += L'\\';
     return folder;
-}
-
-std::string ReadBytes(const std::wstring& path) {
-    HANDLE f = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (f == INVALID_HANDLE_VALUE) return "<missing>";
-    std::string out;
-    char buf[4096];
-    DWORD got = 0;
-    while (ReadFile(f, buf, sizeof buf, &got, nullptr) && got) out.append(buf, got);
-    CloseHandle(f);
-    return out;
 }
 
 std::wstring FromCodePage932(const std::string& s) {
