@@ -1,11 +1,12 @@
 #!/usr/bin/env python3
 """Writes Karvelo's release zip, byte for byte the same for the same inputs.
 
-    make_zip.py OUT.zip FOLDER_IN_ZIP EXE README SAMPLES_FOLDER DATE_EPOCH
+    make_zip.py OUT.zip FOLDER_IN_ZIP EXE README LICENSE SAMPLES_FOLDER DATE_EPOCH
 
 The zip holds FOLDER_IN_ZIP/ with karvelo.exe, readme.txt (the read-me
 turned into UTF-8 with a byte-order mark and CR LF line ends, which every
-Notepad shows right on any system) and Settings/ with the sample
+Notepad shows right on any system), LICENSE (the licence, the same way) and
+Settings/ with the sample
 characters (their bytes as they are: Shift-JIS, CR LF). Entries come in a
 fixed order with one fixed time (DATE_EPOCH, the commit's time), no owner
 or permission bits and the same compression, so nothing of the machine or
@@ -18,9 +19,9 @@ import zipfile
 
 
 def main(argv):
-    if len(argv) != 7:
+    if len(argv) != 8:
         sys.exit(__doc__)
-    out, top, exe, readme, samples, epoch = argv[1:]
+    out, top, exe, readme, licence, samples, epoch = argv[1:]
     # DOS times hold no year before 1980.
     stamp = time.gmtime(max(int(epoch), 315532800))[:6]
 
@@ -31,15 +32,19 @@ def main(argv):
         zi.compress_type = zipfile.ZIP_STORED if directory else zipfile.ZIP_DEFLATED
         return zi
 
-    with open(readme, encoding="utf-8") as f:
-        text = f.read()
-    readme_bytes = b"\xef\xbb\xbf" + text.replace("\r\n", "\n").replace("\n", "\r\n").encode("utf-8")
+    def notepad_text(path):
+        with open(path, encoding="utf-8") as f:
+            text = f.read()
+        return b"\xef\xbb\xbf" + text.replace("\r\n", "\n").replace("\n", "\r\n").encode("utf-8")
+
+    readme_bytes = notepad_text(readme)
+    licence_bytes = notepad_text(licence)
     sample_names = sorted(n for n in os.listdir(samples) if n.endswith(".txt"))
     if not sample_names:
         sys.exit(f"make_zip: no sample characters in {samples}")
 
     entries = [(top + "/", None), (top + "/karvelo.exe", exe), (top + "/readme.txt", readme_bytes),
-               (top + "/Settings/", None)]
+               (top + "/LICENSE", licence_bytes), (top + "/Settings/", None)]
     entries += [(f"{top}/Settings/{n}", os.path.join(samples, n)) for n in sample_names]
 
     os.makedirs(os.path.dirname(os.path.abspath(out)), exist_ok=True)

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Makes the release: dist/karvelo-<version>-win64.zip with karvelo.exe, a
-# Japanese read-me and the Settings folder holding the sample characters.
+# Japanese read-me, the licence and the Settings folder holding the sample
+# characters.
 # Sets up whatever is missing and builds the Windows program first, as
 # scripts/run.sh does. The version is CMake's project version; the zip is the
 # same, byte for byte, for the same commit. Prints the zip's path.
@@ -39,5 +40,5 @@ version=$(tr -d '[:space:]' <"$build/version.txt")
 epoch=${SOURCE_DATE_EPOCH:-$(git -C "$KARVELO_ROOT" log -1 --format=%ct 2>/dev/null || echo 315532800)}
 zip=$out/karvelo-$version-win64.zip
 python3 "$KARVELO_ROOT/scripts/make_zip.py" "$zip" "karvelo-$version" "$exe" \
-  "$KARVELO_ROOT/docs/readme-ja.txt" "$KARVELO_ROOT/samples" "$epoch"
+  "$KARVELO_ROOT/docs/readme-ja.txt" "$KARVELO_ROOT/LICENSE" "$KARVELO_ROOT/samples" "$epoch"
 echo "$zip"

@@ -3,7 +3,8 @@
 #  - packaging twice, once from a copy of the executable with another file
 #    time, gives the same bytes;
 #  - its name carries CMake's project version, and it holds the program, the
-#    read-me (UTF-8 with a byte-order mark, CR LF) and the sample characters;
+#    read-me (UTF-8 with a byte-order mark, CR LF), the licence and the sample
+#    characters;
 #  - unpacked into a fresh folder, the program runs from there under Wine
 #    and loads every sample (package_check.exe).
 #
@@ -35,7 +36,7 @@ import os, sys, zipfile
 zip_path, dest, top, samples = sys.argv[1:]
 with zipfile.ZipFile(zip_path) as z:
     names = z.namelist()
-    want = [f"{top}/", f"{top}/karvelo.exe", f"{top}/readme.txt", f"{top}/Settings/"] + \
+    want = [f"{top}/", f"{top}/karvelo.exe", f"{top}/readme.txt", f"{top}/LICENSE", f"{top}/Settings/"] + \
            [f"{top}/Settings/{n}" for n in sorted(os.listdir(samples)) if n.endswith(".txt")]
     if names != want:
         sys.exit(f"FAIL: the zip holds {names}, not {want}")
@@ -43,7 +44,10 @@ with zipfile.ZipFile(zip_path) as z:
     if not readme.startswith(b"\xef\xbb\xbf") or b"\n" in readme.replace(b"\r\n", b""):
         sys.exit("FAIL: the read-me is not UTF-8 with a byte-order mark and CR LF line ends")
     readme.decode("utf-8")
-    for n in want[4:]:
+    licence = z.read(f"{top}/LICENSE").decode("utf-8-sig")
+    if not licence.startswith("MIT License") or "Copyright (c) 2026 The Karvelo authors" not in licence:
+        sys.exit("FAIL: LICENSE is not the MIT licence of the Karvelo authors")
+    for n in want[5:]:
         with open(os.path.join(samples, os.path.basename(n)), "rb") as f:
             if z.read(n) != f.read():
                 sys.exit(f"FAIL: {n} differs from samples/")
