@@ -1,0 +1,284 @@
+// The session's file: what is written reads back the same, and anything that
+// is not exactly such a file is refused as a whole with a message saying
+// what is wrong, in bounded time and memory. The thread that writes it.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <future>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "app/session.h"
+#include "app/session_writer.h"
+#include "text/encoding.h"
+#include "text/error.h"
+
+namespace karvelo::session {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// Narrow literals are Shift-JIS, as the program holds its texts; the file
+// holds UTF-8.
+std::string U(const char* sjis) { return text::SjisToUtf8(sjis); }
+
+Session Full() {
+    Session s;
+    s.gmMode = true;
+    s.target = {5, "notepad", "無題 - メモ帳", true};
+    Charactor fighter;
+    fighter.entry = "戦士";
+    fighter.resources = {Resource{-5, 24}, Resource{8, 8}, Resource{3, 0}, Resource{0, 0}};
+    fighter.modifiers.push_back({"祝福", 1, 2, {"命中", "近接"}, 3, true});
+    fighter.modifiers.push_back({"", 0, -1, {"回避"}, 0, false});
+    Charactor goblin;
+    goblin.entry = "a.b";
+    goblin.resources[0] = {12000, 20000};
+    s.charactors = {fighter, goblin, goblin};
+    s.current = 1;
+    s.round = 4;
+    s.turn.fate = true;
+    s.turn.fateCount = 2;
+    s.turn.adHoc[0] = {true, 1, 2, "援護"};
+    s.turn.adHoc[2] = {false, 0, 0, "限界突破"};
+    s.turn.swapped = true;
+    s.command = "2d6+3 攻撃[祝福]";
+    s.macro = 1;
+    s.window = {true, -1200, 40, 758, 560, true, 250, 180, 144};
+    s.charactorDialogEntry = "戦士";
+    return s;
+}
+
+TEST(SessionFile, WhatIsWrittenReadsBackTheSame) {
+    const Session full = Full();
+    EXPECT_EQ(FromJson(ToJson(full)), full);
+    Session fresh;  // nothing in play, placement not known
+    EXPECT_EQ(FromJson(ToJson(fresh)), fresh);
+}
+
+TEST(SessionFile, IsUtf8JsonWithItsFormatAndVersion) {
+    const std::string bytes = ToJson(Full());
+    EXPECT_TRUE(text::IsUtf8(bytes));
+    const Json j = Json::parse(bytes);
+    EXPECT_EQ(j["karvelo"], "session");
+    EXPECT_EQ(j["version"], kFormatVersion);
+    EXPECT_EQ(j["mode"], "GM");
+    EXPECT_EQ(j["characters"][0]["entry"], U("戦士"));
+    EXPECT_EQ(j["characters"][0]["modifiers"][0]["tags"][0], U("命中"));
+    EXPECT_EQ(j["target"]["kind"], "other");
+    EXPECT_EQ(j["target"]["title"], U("無題 - メモ帳"));
+}
+
+TEST(SessionFile, ACharacterFromNoEntryIsNotKept) {
+    Session s = Full();
+    s.charactors[0].entry.clear();  // the dialog's OK with no character open
+    s.current = 1;
+    const Session back = FromJson(ToJson(s));
+    ASSERT_EQ(back.charactors.size(), 2u);
+    EXPECT_EQ(back.charactors[0].entry, "a.b");
+    EXPECT_EQ(back.current, 0) << "the current character follows";
+    s.current = 0;
+    EXPECT_EQ(FromJson(ToJson(s)).current, -1);
+}
+
+TEST(SessionFile, AByteOrderMarkIsNoObstacle) {
+    const Session full = Full();
+    EXPECT_EQ(FromJson("\xEF\xBB\xBF" + ToJson(full)), full);
+}
+
+// The written form of Full() with one edit applied to its JSON.
+std::string Edited(const std::function<void(Json&)>& edit) {
+    Json j = Json::parse(ToJson(Full()));
+    edit(j);
+    return j.dump();
+}
+
+std::string Repeated(const std::string& piece, std::size_t n, const std::string& open, const std::string& close) {
+    std::string s = open;
+    for (std::size_t i = 0; i < n; ++i) s += (i ? "," : "") + piece;
+    return s + close;
+}
+
+TEST(SessionFile, AnythingElseIsRefusedWithWhatIsWrong) {
+    const std::string good = ToJson(Full());
+    struct Case {
+        const char* what;
+        std::string bytes;
+        const char* message;  // a part of the message
+    };
+    const std::vector<Case> cases = {
+        {"empty", "", "JSONとして読み込めません（1行目）"},
+        {"truncated", good.substr(0, good.size() / 2), "JSONとして読み込めません"},
+        {"not JSON", "HP=25/30\r\n", "JSONとして読み込めません"},
+        {"another JSON", R"({"kind":"character","data":{}})", "Karvelo のセッションではありません"},
+        {"an array", "[1,2]", "Karvelo のセッションではありません"},
+        {"invalid UTF-8", "{\"karvelo\":\"session\",\"command\":\"\x82\xa0\"}", "UTF-8として読めない文字があります"},
+        {"newer format", Edited([](Json& j) { j["version"] = 2; }), "新しい版の Karvelo のセッションです（形式 2。"},
+        {"field missing", Edited([](Json& j) { j.erase("round"); }), "「round」がありません"},
+        {"text for a number", Edited([](Json& j) { j["round"] = "3"; }), "「round」の型が正しくありません（整数"},
+        {"fraction", Edited([](Json& j) { j["characters"][0]["resources"][1]["now"] = 1.5; }),
+         "「characters[0].resources[1].now」の型が正しくありません"},
+        {"object for an array", Edited([](Json& j) { j["characters"] = Json::object(); }),
+         "「characters」の型が正しくありません（配列"},
+        {"negative round", Edited([](Json& j) { j["round"] = -1; }), "「round」は0～2147483647の整数"},
+        {"huge number", Edited([](Json& j) { j["characters"][1]["resources"][0]["max"] = 2147483648LL; }),
+         "「characters[1].resources[0].max」は-2147483648～2147483647の整数"},
+        {"huge unsigned", Edited([](Json& j) { j["turn"]["fateCount"] = 18446744073709551615ULL; }),
+         "「turn.fateCount」は"},
+        {"negative rounds", Edited([](Json& j) { j["characters"][0]["modifiers"][0]["rounds"] = -3; }),
+         "「characters[0].modifiers[0].rounds」は0～"},
+        {"current beyond the list", Edited([](Json& j) { j["current"] = 3; }), "「current」は-1～2の整数"},
+        {"three resources", Edited([](Json& j) { j["characters"][0]["resources"].erase(3); }),
+         "「characters[0].resources」は4つ"},
+        {"entry with a separator", Edited([](Json& j) { j["characters"][1]["entry"] = "..\\karvelo"; }),
+         "「characters[1].entry」はキャラクターのファイルの名前として使えません"},
+        {"entry with a slash", Edited([](Json& j) { j["characters"][0]["entry"] = "a/b"; }), "として使えません"},
+        {"entry up a folder", Edited([](Json& j) { j["characters"][0]["entry"] = ".."; }), "として使えません"},
+        {"entry with a drive", Edited([](Json& j) { j["characters"][0]["entry"] = "C:x"; }), "として使えません"},
+        {"device name", Edited([](Json& j) { j["characters"][0]["entry"] = "CON"; }), "として使えません"},
+        {"device name with extension", Edited([](Json& j) { j["characters"][0]["entry"] = "nul.txt"; }),
+         "として使えません"},
+        {"empty entry", Edited([](Json& j) { j["characters"][0]["entry"] = ""; }), "として使えません"},
+        {"unknown kind", Edited([](Json& j) { j["target"]["kind"] = "IRC"; }), "送り先の種類ではありません"},
+        {"unknown mode", Edited([](Json& j) { j["mode"] = "gm"; }), "「mode」は"},
+        {"line break in a name", Edited([](Json& j) { j["characters"][0]["modifiers"][0]["name"] = "a\nb"; }),
+         "改行や制御文字があります"},
+        {"empty tag", Edited([](Json& j) { j["characters"][0]["modifiers"][0]["tags"][0] = ""; }),
+         "タグとして使えません"},
+        {"window of no size", Edited([](Json& j) { j["window"]["width"] = 0; }), "「window.width」は1～"},
+        {"100,000 characters",
+         Edited([](Json& j) {
+             Json one = j["characters"][1];
+             j["characters"] = Json::array();
+             for (int i = 0; i < 100000; ++i) j["characters"].push_back(one);
+         }),
+         "すぎます"},  // too large a file or too many values: one of the limits
+        {"1,001 characters",
+         Edited([](Json& j) {
+             Json one = j["characters"][1];
+             j["characters"] = Json::array();
+             for (int i = 0; i < 1001; ++i) j["characters"].push_back(one);
+         }),
+         "キャラクターが多すぎます（1000まで）"},
+        {"deep nesting", std::string(100000, '[') + std::string(100000, ']'), "入れ子が深すぎます（8段まで）"},
+        {"many values", Repeated("0", 600000, "[", "]"), "項目が多すぎます"},
+        {"too large", std::string(kMaxFileBytes + 1, ' '), "ファイルが大きすぎます（4MBまで）"},
+    };
+    for (const Case& c : cases) {
+        try {
+            FromJson(c.bytes);
+            ADD_FAILURE() << c.what << ": read";
+        } catch (const SessionError& e) {
+            const std::string message = e.what();
+            EXPECT_NE(message.find(c.message), std::string::npos) << c.what << ": " << U(e.what());
+        }
+    }
+}
+
+TEST(SessionFile, AnEntryTheDialogCouldNotPreselectIsDropped) {
+    Session s = Full();
+    s.charactorDialogEntry = "..";
+    EXPECT_EQ(FromJson(ToJson(s)).charactorDialogEntry, "");
+}
+
+TEST(SessionValues, ResourcesAreClampedAsTheMainWindowShowsThem) {
+    struct Case {
+        int k;
+        std::int32_t value, now, max;
+    } cases[] = {
+        {0, 12000, 9999, 9999}, {0, -12000, -9999, 0}, {0, 25, 25, 25},
+        {1, 12000, 12000, 9999}, {3, -40, -40, 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ClampNow(c.k, c.value), c.now) << c.k << " " << c.value;
+        EXPECT_EQ(ClampMax(c.value), c.max) << c.value;
+    }
+}
+
+// ---------------------------------------------------------------- the writer
+
+struct Record {
+    std::mutex mutex;
+    std::vector<std::string> written;
+    std::vector<std::pair<std::uint64_t, std::string>> done;
+};
+
+TEST(SessionWriter, WritesWhatItIsHandedAndSaysHowItWent) {
+    Record r;
+    bool fail = true;
+    SessionWriter writer(
+        [&](const std::string& bytes) {
+            std::lock_guard lock(r.mutex);
+            if (fail) throw FileError("書き込めません");
+            r.written.push_back(bytes);
+        },
+        [&](std::uint64_t n, const std::string& error) {
+            std::lock_guard lock(r.mutex);
+            r.done.emplace_back(n, error);
+        });
+    EXPECT_EQ(writer.Submit("one"), 1u);
+    writer.Flush();
+    {
+        std::lock_guard lock(r.mutex);
+        EXPECT_TRUE(r.written.empty());
+        ASSERT_EQ(r.done.size(), 1u);
+        EXPECT_EQ(r.done[0], (std::pair<std::uint64_t, std::string>{1, "書き込めません"}));
+        fail = false;
+    }
+    EXPECT_EQ(writer.Submit("two"), 2u);
+    writer.Flush();
+    std::lock_guard lock(r.mutex);
+    EXPECT_EQ(r.written, std::vector<std::string>{"two"});
+    ASSERT_EQ(r.done.size(), 2u);
+    EXPECT_EQ(r.done[1], (std::pair<std::uint64_t, std::string>{2, ""}));
+}
+
+TEST(SessionWriter, WhatIsHandedOverDuringAWriteReplacesWhatWaits) {
+    Record r;
+    std::promise<void> started, release;
+    std::shared_future<void> go = release.get_future().share();
+    bool first = true;
+    SessionWriter writer(
+        [&](const std::string& bytes) {
+            if (first) {
+                first = false;
+                started.set_value();
+                go.wait();
+            }
+            std::lock_guard lock(r.mutex);
+            r.written.push_back(bytes);
+        },
+        [&](std::uint64_t n, const std::string&) {
+            std::lock_guard lock(r.mutex);
+            r.done.emplace_back(n, "");
+        });
+    writer.Submit("1");
+    started.get_future().wait();  // the first write is under way
+    writer.Submit("2");
+    writer.Submit("3");
+    release.set_value();
+    writer.Flush();
+    std::lock_guard lock(r.mutex);
+    EXPECT_EQ(r.written, (std::vector<std::string>{"1", "3"}));
+    ASSERT_EQ(r.done.size(), 2u);
+    EXPECT_EQ(r.done[1].first, 3u);
+}
+
+TEST(SessionWriter, StoppingFinishesWhatWasHandedOver) {
+    Record r;
+    {
+        SessionWriter writer(
+            [&](const std::string& bytes) {
+                std::lock_guard lock(r.mutex);
+                r.written.push_back(bytes);
+            },
+            nullptr);
+        writer.Submit("last");
+    }
+    EXPECT_EQ(r.written, std::vector<std::string>{"last"});
+}
+
+}  // namespace
+}  // namespace karvelo::session
