@@ -5,6 +5,7 @@
 // kept hidden; Execute shows it modally.
 #include <windows.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -30,10 +31,17 @@ public:
     // "プロセス設定なし", "LimeChat2", "CHOCOA", "TakIRC", "LimeChat1", or the
     // executable's base name of another window ("notepad"); Shift-JIS.
     std::string DestName() const;
-    // Types text into the chosen target; a silent no-op without a target or
-    // when it has gone. Throws ClipboardError when the clipboard cannot be
-    // opened, delivery::NotAnsweringError when the target does not answer.
-    void SendText(const std::string& text, bool pressEnter);
+    // Types text into the chosen target; a silent no-op without a target. A
+    // target that has gone is looked for once more; false when it was not
+    // found (nothing typed). Throws ClipboardError when the clipboard cannot
+    // be opened, delivery::NotAnsweringError when the target does not answer.
+    bool SendText(const std::string& text, bool pressEnter);
+    // A target kept from an earlier run, looked for among the running
+    // windows (DestEditLogic::Resume); true when found and chosen.
+    bool Resume(std::uint8_t kind, const std::string& exe, const std::string& title);
+    // "クリップボード経由で貼り付けする".
+    bool ClipboardMode() const;
+    void SetClipboardMode(bool checked);
 
     HWND Handle() const;
     // 1..5 for RadioButton1..RadioButton5 ("その他のウィンドウ").

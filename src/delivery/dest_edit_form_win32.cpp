@@ -179,7 +179,19 @@ bool TDestEditForm::Execute() {
 
 std::string TDestEditForm::DestName() const { return impl_->logic.DestName(); }
 
-void TDestEditForm::SendText(const std::string& text, bool pressEnter) { impl_->logic.SendText(text, pressEnter); }
+bool TDestEditForm::SendText(const std::string& text, bool pressEnter) {
+    return impl_->logic.SendText(text, pressEnter);
+}
+
+bool TDestEditForm::Resume(std::uint8_t kind, const std::string& exe, const std::string& title) {
+    return impl_->logic.Resume(kind, exe, title);
+}
+
+bool TDestEditForm::ClipboardMode() const { return impl_->ClipboardMode(); }
+void TDestEditForm::SetClipboardMode(bool checked) {
+    if (!impl_->Handle()) impl_->CreateForm(nullptr);
+    impl_->SetClipboardMode(checked);
+}
 
 HWND TDestEditForm::Handle() const { return impl_->Handle(); }
 HWND TDestEditForm::RadioButton(int index) const {

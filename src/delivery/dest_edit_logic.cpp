@@ -173,14 +173,94 @@ void DestEditLogic::Store(WindowHandle input, WindowHandle window, std::uint8_t 
     DestKind = kind;
     DestProcess = desktop_.ProcessOf(window);
     DestExeName.clear();
+    auto title = titles_.find(window);
+    DestTitle = title != titles_.end() ? title->second : std::string();
+    Pending = {};
+}
+
+void DestEditLogic::Forget() {
+    DestInput = DestWnd = kNoWindow;
+    DestKind = kKindNone;
+    DestProcess = 0;
+    DestExeName.clear();
+    DestTitle.clear();
+    Pending = {};
+}
+
+bool DestEditLogic::Refind(std::uint8_t kind, std::string_view exe, std::string_view title) {
+    if (kind == kKindNone || kind > kKindOtherWindow) return false;
+    struct Candidate {
+        WindowHandle window, input;
+        ProcessId process;
+        std::string baseName, title;
+    };
+    std::vector<Candidate> found;
+    const ProcessId own = desktop_.OwnProcess();
+    for (WindowHandle window : desktop_.TopLevelWindows()) {
+        if (window == kNoWindow) continue;
+        const std::string name = desktop_.ExeBaseName(window);
+        const std::size_t dot = name.rfind('.');
+        const std::string_view baseName = std::string_view(name).substr(0, dot);
+        Candidate c{window, kNoWindow, 0, std::string(baseName), {}};
+        if (kind == kKindOtherWindow) {
+            // The windows the dialog would list for that executable.
+            if (name.empty() || !EqualsIgnoringAsciiCase(baseName, exe) || !desktop_.ShownToUser(window)) continue;
+            c.process = desktop_.ProcessOf(window);
+            if (c.process == 0 || c.process == own) continue;
+        } else {
+            const bool isExe =
+                dot != std::string::npos && EqualsIgnoringAsciiCase(std::string_view(name).substr(dot), ".exe");
+            if (!isExe || !IsClientName(baseName)) continue;
+            const Found client = FindClient(window, baseName);
+            if (client.kind != kind) continue;
+            c.input = client.input;
+            c.process = desktop_.ProcessOf(window);
+        }
+        std::optional<std::string> t = desktop_.WindowTitle(window);
+        if (!t || (kind == kKindOtherWindow && t->empty())) continue;  // not answering, or nothing to know it by
+        c.title = std::string(CutShiftJis(*t, kMaxTitle));
+        found.push_back(std::move(c));
+    }
+    const Candidate* pick = nullptr;
+    for (const Candidate& c : found)
+        if (c.title == CutShiftJis(title, kMaxTitle)) {
+            pick = &c;
+            break;
+        }
+    // A client shows its channel or its topic in its title, which changes:
+    // the only window of its kind is the target whatever it says now.
+    if (!pick && found.size() == 1) pick = &found.front();
+    if (!pick) return false;
+    DestInput = pick->input;
+    DestWnd = pick->window;
+    DestKind = kind;
+    DestProcess = pick->process;
+    DestExeName = kind == kKindOtherWindow ? pick->baseName : std::string();
+    DestTitle = pick->title;
+    Pending = {};
+    return true;
+}
+
+bool DestEditLogic::Resume(std::uint8_t kind, std::string_view exe, std::string_view title) {
+    Forget();
+    if (Refind(kind, exe, title)) return true;
+    if (kind != kKindNone && kind <= kKindOtherWindow) Pending = {kind, std::string(exe), std::string(title)};
+    return false;
 }
 
 bool DestEditLogic::Execute() {
     RefreshTargets();
     int preselected = 0;
     int otherRow = -1;
-    // Another window stays chosen while it exists; otherwise the first
-    // running client in radio order is preselected, whatever was chosen.
+    // The target chosen before stays checked while it runs: another window
+    // while that very window exists, a client while one of its kind runs
+    // (also one wanted from an earlier run). Otherwise the first running
+    // client in radio order is preselected.
+    const std::uint8_t chosen = DestKind != kKindNone ? DestKind : Pending.kind;
+    if (chosen >= kKindLimeChat2 && chosen <= kKindLimeChat1) {
+        const int radio = chosen == kKindLimeChat1 ? 4 : chosen;  // LimeChat1 is RadioButton4
+        if (view_.RadioEnabled(radio)) preselected = radio;
+    }
     if (DestKind == kKindOtherWindow) {
         for (std::size_t i = 0; i < OtherWindows.size(); ++i) {
             if (OtherWindows[i].window == DestWnd && OtherWindows[i].process == DestProcess) {
@@ -201,10 +281,7 @@ bool DestEditLogic::Execute() {
     }
     if (preselected == 0) {
         view_.ShowMessage(kNoTargetMessage);
-        DestInput = DestWnd = kNoWindow;
-        DestKind = kKindNone;
-        DestProcess = 0;
-        DestExeName.clear();
+        Forget();
         return false;
     }
     view_.CheckRadio(preselected);
@@ -226,13 +303,15 @@ bool DestEditLogic::Execute() {
     } else if (view_.RadioChecked(kOtherWindowRadio)) {
         int row = view_.SelectedOtherWindow();
         if (row < 0 || row >= static_cast<int>(OtherWindows.size())) return false;  // no window picked
-        const OtherWindow& chosen = OtherWindows[static_cast<std::size_t>(row)];
+        const OtherWindow& picked = OtherWindows[static_cast<std::size_t>(row)];
         DestInput = kNoWindow;
-        DestWnd = chosen.window;
+        DestWnd = picked.window;
         DestKind = kKindOtherWindow;
         // The process seen in the list: the one the user picked.
-        DestProcess = chosen.process;
-        DestExeName = chosen.baseName;
+        DestProcess = picked.process;
+        DestExeName = picked.baseName;
+        DestTitle = picked.title;
+        Pending = {};
     } else {
         return false;  // nothing checked: nothing stored
     }
@@ -243,13 +322,20 @@ void DestEditLogic::Keys(std::initializer_list<std::pair<std::uint8_t, bool>> ev
     for (auto [vk, up] : events) desktop_.KeyEvent(vk, up);
 }
 
-void DestEditLogic::SendText(const std::string& text, bool pressEnter) {
-    if (DestWnd == kNoWindow) return;
-    // The target has gone since it was chosen: the keys below would land in
-    // whatever window has the focus now (Enter included), so send nothing.
-    // A handle can be reused by a new window once the old one is destroyed;
-    // under another process it is not the target any more.
-    if (!desktop_.WindowExists(DestWnd) || desktop_.ProcessOf(DestWnd) != DestProcess) return;
+bool DestEditLogic::SendText(const std::string& text, bool pressEnter) {
+    if (DestWnd == kNoWindow) {
+        if (Pending.kind == kKindNone) return true;  // no target: nothing to do
+        const Wanted wanted = Pending;
+        if (!Refind(wanted.kind, wanted.exe, wanted.title)) return false;
+    } else if (!desktop_.WindowExists(DestWnd) || desktop_.ProcessOf(DestWnd) != DestProcess) {
+        // The target has gone since it was chosen (a handle can be reused by
+        // a new window once the old one is destroyed; under another process
+        // it is not the target any more). The keys below would land in
+        // whatever window has the focus now, Enter included: only a window
+        // of the same target found again takes them.
+        const std::string exe = DestExeName, title = DestTitle;
+        if (!Refind(DestKind, exe, title)) return false;
+    }
     // A program that has stopped processing its messages would take no text
     // and let the keys fall elsewhere: stop before anything is typed.
     if (!desktop_.Answers(DestWnd)) throw NotAnsweringError(DestName());
@@ -265,7 +351,7 @@ void DestEditLogic::SendText(const std::string& text, bool pressEnter) {
         // its own idea of a line, so nothing is selected first.
         Keys({{kVkControl, kDown}, {kVkV, kDown}, {kVkV, kUp}, {kVkControl, kUp}});
         if (pressEnter) Keys({{kVkReturn, kDown}, {kVkReturn, kUp}});
-        return;
+        return true;
     }
 
     desktop_.BringToFront(DestWnd);
@@ -297,6 +383,7 @@ void DestEditLogic::SendText(const std::string& text, bool pressEnter) {
         if (DestInput != kNoWindow && !desktop_.SetControlText(DestInput, content)) throw NotAnsweringError(DestName());
     }
     if (pressEnter) Keys({{kVkReturn, kDown}, {kVkReturn, kUp}});
+    return true;
 }
 
 }  // namespace karvelo::delivery

@@ -91,10 +91,26 @@ public:
     // KindName of the kind; for kKindOtherWindow the executable's base name.
     std::string DestName() const;
     // Puts text into the chosen target. A target that has gone (its window
-    // destroyed, or the handle now another process's) gets nothing. Throws
+    // destroyed, or the handle now another process's: the client was
+    // restarted) is looked for once more (Refind) and, found, takes the
+    // text; a wanted target (Resume) is looked for the same way. Nothing is
+    // ever typed into another window. False when a target is chosen or
+    // wanted but no window of it was found: nothing was typed. Throws
     // karvelo::ClipboardError, or NotAnsweringError naming the target when it
     // does not answer (nothing is typed then).
-    void SendText(const std::string& text, bool pressEnter);
+    bool SendText(const std::string& text, bool pressEnter);
+
+    // Looks among the running windows for the target of this kind (for
+    // kKindOtherWindow, of this executable, its name in any case) whose
+    // title is `title`, or, when none has that title, the only one of its
+    // kind or executable, and chooses it (DestTitle its title now). False,
+    // with nothing changed, when there is none or several with other titles.
+    bool Refind(std::uint8_t kind, std::string_view exe, std::string_view title);
+    // A target kept from an earlier run: Refind, and when no window of it
+    // runs, the target stays none (DestName "プロセス設定なし") and the
+    // target is wanted: a send looks for it again. Choosing in the dialog,
+    // or the dialog finding nothing at all, forgets it.
+    bool Resume(std::uint8_t kind, std::string_view exe, std::string_view title);
 
     // Internal steps of Execute, public for tests.
     void RefreshTargets();
@@ -124,6 +140,16 @@ public:
     ProcessId DestProcess = 0;
     // kKindOtherWindow: the executable's base name ("notepad").
     std::string DestExeName;
+    // The chosen window's title when it was chosen or found again.
+    std::string DestTitle;
+    // A target looked for at each send until a window of it is found
+    // (Resume); kind kKindNone when there is none.
+    struct Wanted {
+        std::uint8_t kind = kKindNone;
+        std::string exe;
+        std::string title;
+    };
+    Wanted Pending;
     // Input controls found; meaningful only while the matching *Wnd is set.
     WindowHandle LimeChat1Input = kNoWindow;
     WindowHandle LimeChat2Input = kNoWindow;
@@ -144,6 +170,7 @@ private:
     // As TargetCaption, with the title that the last refresh read.
     std::string CaptionOf(std::string_view name, WindowHandle window) const;
     void Store(WindowHandle input, WindowHandle window, std::uint8_t kind);
+    void Forget();
 
     // Titles read by the last refresh.
     std::map<WindowHandle, std::string> titles_;

@@ -800,5 +800,162 @@ TEST_F(Unanswered, AHandleReusedByAnotherProgramCountsAsGone) {
     }
 }
 
+// --- finding a target again ------------------------------------------------
+
+TEST_F(Fixture, TheChosenClientStaysCheckedWhileItRuns) {
+    Running r = StartAll(desktop);
+    int seen = 0;
+    view.user = [&](FakeView& v) {
+        seen = v.Checked();
+        v.CheckRadio(2);  // CHOCOA
+    };
+    ASSERT_TRUE(logic.Execute());
+    EXPECT_EQ(seen, 1) << "nothing chosen yet: the first running client";
+    view.user = [&](FakeView& v) { seen = v.Checked(); };
+    view.okPressed = false;
+    logic.Execute();
+    EXPECT_EQ(seen, 2) << "CHOCOA, as chosen";
+    desktop.windows[r.chocoa].alive = false;
+    logic.Execute();
+    EXPECT_EQ(seen, 1) << "CHOCOA gone: the first running client";
+}
+
+// Two TakIRC windows, #a above #b, a CHOCOA and two notepads; some windows
+// that must never be taken.
+struct Refind : Fixture {
+    std::map<std::string, WindowHandle> a, b, chocoa;
+    WindowHandle memo1 = kNoWindow, memo2 = kNoWindow;
+    void SetUp() override {
+        a = desktop.AddTopLevel("TakIRC.exe", "#a", TakIRCTree(), kTakIRCProcess);
+        b = desktop.AddTopLevel("TakIRC.exe", "#b", TakIRCTree(), kTakIRCProcess + 1);
+        desktop.AddTopLevel("TakIRC.exe", "#c", {}, kTakIRCProcess + 2);  // not the client's shape
+        chocoa = desktop.AddTopLevel("CHOCOA.exe", "#ch", CHOCOATree(), kTakIRCProcess + 3);
+        memo1 = desktop.AddTopLevel("notepad.exe", "メモ1", {}, kNotepad, true)["top"];
+        memo2 = desktop.AddTopLevel("Notepad.exe", "メモ2", {}, kNotepad + 1, true)["top"];
+        desktop.AddTopLevel("notepad.exe", "メモ3", {}, kNotepad + 2, false);  // not shown
+        desktop.AddTopLevel("notepad.exe", "メモ4", {}, desktop.ownProcess, true);  // this program's
+    }
+};
+
+TEST_F(Refind, SameKindAndTitleOrTheOnlyOneOfItsKind) {
+    struct Case {
+        const char* what;
+        std::uint8_t kind;
+        const char* exe;
+        const char* title;
+        std::function<WindowHandle()> found;  // kNoWindow: none
+    } cases[] = {
+        {"title of the second", kKindTakIRC, "", "#b", [&] { return b["top"]; }},
+        {"title of the first", kKindTakIRC, "", "#a", [&] { return a["top"]; }},
+        {"title changed, two of the kind", kKindTakIRC, "", "#x", [] { return kNoWindow; }},
+        {"title changed, the only one", kKindCHOCOA, "", "#old", [&] { return chocoa["top"]; }},
+        {"kind not running", kKindLimeChat2, "", "#a", [] { return kNoWindow; }},
+        {"another window by title", kKindOtherWindow, "notepad", "メモ2", [&] { return memo2; }},
+        {"executable in another case", kKindOtherWindow, "NOTEPAD", "メモ1", [&] { return memo1; }},
+        {"title changed, two of the executable", kKindOtherWindow, "notepad", "メモ", [] { return kNoWindow; }},
+        {"a hidden window or this program's", kKindOtherWindow, "notepad", "メモ3", [] { return kNoWindow; }},
+        {"no kind", kKindNone, "", "#a", [] { return kNoWindow; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DestEditLogic l(desktop, view);
+        const WindowHandle want = c.found();
+        EXPECT_EQ(l.Refind(c.kind, c.exe, c.title), want != kNoWindow);
+        EXPECT_EQ(l.DestWnd, want);
+        if (want == kNoWindow) {
+            EXPECT_EQ(l.DestKind, kKindNone);
+            continue;
+        }
+        EXPECT_EQ(l.DestKind, c.kind);
+        EXPECT_EQ(l.DestProcess, desktop.windows[want].process);
+        EXPECT_EQ(l.DestTitle, desktop.windows[want].title);
+        if (c.kind == kKindTakIRC) {
+            EXPECT_EQ(l.DestInput, want == a["top"] ? a["input"] : b["input"]);
+        }
+        if (c.kind == kKindOtherWindow) {
+            EXPECT_EQ(l.DestExeName, want == memo1 ? "notepad" : "Notepad") << "as the program is named";
+            EXPECT_EQ(l.DestInput, kNoWindow);
+        }
+    }
+}
+
+TEST_F(Send, AClientRestartedIsFoundAgainAndNothingElseGetsTheText) {
+    auto first = desktop.AddTopLevel("TakIRC.exe", "#trpg", TakIRCTree(), kTakIRCProcess);
+    view.user = [](FakeView& v) { v.CheckRadio(3); };
+    ASSERT_TRUE(logic.Execute());
+    ASSERT_EQ(logic.DestTitle, "#trpg");
+    // The client ends; a notepad is in front.
+    desktop.windows[first["top"]].alive = false;
+    desktop.AddTopLevel("notepad.exe", "メモ", {}, kNotepad, true);
+    desktop.log.clear();
+    EXPECT_FALSE(logic.SendText("2d6", true));
+    EXPECT_TRUE(desktop.Effects().empty());
+    EXPECT_EQ(logic.DestName(), "TakIRC") << "still the target, looked for at the next send";
+
+    // It starts again, with another title until it joins the channel.
+    auto second = desktop.AddTopLevel("TakIRC.exe", "TakIRC", TakIRCTree(), kTakIRCProcess + 1);
+    desktop.log.clear();
+    EXPECT_TRUE(logic.SendText("2d6", false));
+    EXPECT_EQ(desktop.Effects(), Join({{"front " + std::to_string(second["top"])}, kCtrlEnd,
+                                       {"settext " + std::to_string(second["input"]) + " 2d6"}}));
+    EXPECT_EQ(logic.DestWnd, second["top"]);
+    EXPECT_EQ(logic.DestTitle, "TakIRC");
+
+    // Gone again, and two of it start: neither is known for the target.
+    desktop.windows[second["top"]].alive = false;
+    desktop.AddTopLevel("TakIRC.exe", "#x", TakIRCTree(), kTakIRCProcess + 2);
+    desktop.AddTopLevel("TakIRC.exe", "#y", TakIRCTree(), kTakIRCProcess + 3);
+    desktop.log.clear();
+    EXPECT_FALSE(logic.SendText("2d6", true));
+    EXPECT_TRUE(desktop.Effects().empty());
+}
+
+TEST_F(Send, ATargetOfAnEarlierRunIsWantedUntilItRuns) {
+    EXPECT_FALSE(logic.Resume(kKindOtherWindow, "notepad", "卓"));
+    EXPECT_EQ(logic.DestName(), "プロセス設定なし");
+    EXPECT_EQ(logic.DestWnd, kNoWindow);
+    EXPECT_EQ(logic.Pending.kind, kKindOtherWindow);
+    desktop.log.clear();
+    EXPECT_FALSE(logic.SendText("2d6", true)) << "not running yet";
+    EXPECT_TRUE(desktop.Effects().empty());
+
+    const WindowHandle memo = desktop.AddTopLevel("notepad.exe", "卓", {}, kNotepad, true)["top"];
+    desktop.log.clear();
+    EXPECT_TRUE(logic.SendText("2d6", false));
+    EXPECT_EQ(desktop.Effects(), Join({{"restore " + std::to_string(memo), "front " + std::to_string(memo),
+                                        "clipboard 2d6"},
+                                       kCtrlV}));
+    EXPECT_EQ(logic.DestName(), "notepad");
+    EXPECT_EQ(logic.Pending.kind, kKindNone);
+
+    // Found at once when it runs; the dialog forgets what was wanted.
+    DestEditLogic l(desktop, view);
+    EXPECT_TRUE(l.Resume(kKindOtherWindow, "notepad", "卓"));
+    EXPECT_EQ(l.DestWnd, memo);
+    l.Resume(kKindTakIRC, "", "#trpg");
+    ASSERT_EQ(l.Pending.kind, kKindTakIRC);
+    view.user = [](FakeView& v) { v.CheckRadio(kOtherWindowRadio); };
+    ASSERT_TRUE(l.Execute());
+    EXPECT_EQ(l.Pending.kind, kKindNone);
+    EXPECT_EQ(l.DestTitle, "卓");
+}
+
+TEST_F(Fixture, AWantedClientIsCheckedWhenItRunsAndNothingAtAllForgetsIt) {
+    logic.Resume(kKindTakIRC, "", "#trpg");
+    StartAll(desktop);
+    int seen = 0;
+    view.okPressed = false;
+    view.user = [&](FakeView& v) { seen = v.Checked(); };
+    logic.Execute();
+    EXPECT_EQ(seen, 3);
+    EXPECT_EQ(logic.Pending.kind, kKindTakIRC) << "cancelled: still wanted";
+
+    FakeDesktop empty;
+    DestEditLogic l(empty, view);
+    l.Resume(kKindTakIRC, "", "#trpg");
+    EXPECT_FALSE(l.Execute());
+    EXPECT_EQ(l.Pending.kind, kKindNone);
+}
+
 }  // namespace
 }  // namespace karvelo::delivery

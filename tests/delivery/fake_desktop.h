@@ -70,11 +70,13 @@ public:
         windows[w].hung = hung;
         for (WindowHandle child : windows[w].children) SetHung(child, hung);
     }
-    // The window is destroyed, and a new one of another process gets its handle.
+    // The window is destroyed, and a new one of another program gets its handle.
     void ReuseHandle(WindowHandle w, ProcessId newProcess) {
         Window& window = windows[w];
         window.children.clear();
         window.process = newProcess;
+        window.exe = "another.exe";
+        window.title = "another";
     }
 
     std::map<WindowHandle, Window> windows;
