@@ -16,14 +16,24 @@ TApplication::~TApplication() {
     if (CharactorForm.Handle()) DestroyWindow(CharactorForm.Handle());
 }
 
-bool TApplication::CreateForms() {
-    if (!MainForm.Create(/*deferGmList=*/true)) return false;
-    // The main window shows as soon as it exists; the GM list, hidden in the
-    // PL mode the window starts in, and the dialogs, hidden until they are
-    // needed, follow before the message loop starts, so nothing can be done
-    // with the window before they are there.
-    MainForm.Show();
-    if (!MainForm.CreateGmList()) return false;
+bool TApplication::CreateForms(const session::Session* resume, const std::wstring& rootFolder,
+                               TMainForm::ResumeReport* report) {
+    TMainForm::ResumeReport resumed;
+    if (resume) {
+        // The window shows what was resumed from its first paint: the GM
+        // list is needed at once, the dialogs only for the target.
+        if (!MainForm.Create(/*deferGmList=*/false)) return false;
+        resumed = MainForm.RestoreSession(*resume, rootFolder);
+        MainForm.ShowPlaced();
+    } else {
+        if (!MainForm.Create(/*deferGmList=*/true)) return false;
+        // The main window shows as soon as it exists; the GM list, hidden in
+        // the PL mode the window starts in, and the dialogs, hidden until
+        // they are needed, follow before the message loop starts, so nothing
+        // can be done with the window before they are there.
+        MainForm.Show();
+        if (!MainForm.CreateGmList()) return false;
+    }
     HWND owner = MainForm.Handle();
     DestEditForm.Create(owner);
     if (!CharactorForm.Create(owner) || !ValForm.Create(owner) || !BuffForm.Create(owner) ||
@@ -34,6 +44,8 @@ bool TApplication::CreateForms() {
     CharactorForm.SetExportForm(&ExportForm);
     MainForm.SetDialogs(&DestEditForm, &CharactorForm, &BuffForm);
     MainForm.SetExportForm(&ExportForm);
+    if (resume) MainForm.RestoreTarget(*resume, resumed);
+    if (report) *report = std::move(resumed);
     return true;
 }
 

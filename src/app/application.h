@@ -22,7 +22,12 @@ public:
     // it shows), then creates the target dialog, the character dialog, the
     // variable dialog, the modifier dialog, the variable data dialog and the
     // export dialog, all hidden. False when a window cannot be made.
-    bool CreateForms();
+    // With a session to resume, the main window shows it as it shows (its
+    // characters read from rootFolder\Settings), and the target is looked
+    // for once the dialogs are there; `report` tells what could not be
+    // brought back.
+    bool CreateForms(const session::Session* resume = nullptr, const std::wstring& rootFolder = {},
+                     TMainForm::ResumeReport* report = nullptr);
     // Runs the message loop until the main window closes.
     int Run();
 

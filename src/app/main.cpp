@@ -2,8 +2,10 @@
 #include <windows.h>
 
 #include <exception>
+#include <optional>
 
 #include "app/application.h"
+#include "app/session_keeper.h"
 #include "app/settings_folder.h"
 #include "controls/handler_errors.h"
 #include "ui/application.h"
@@ -17,8 +19,15 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
         SetHandlerErrorReporter([](HWND, const std::exception& e) { ui::ShowErrorBox(e.what()); });
         EnsureSettingsFolder();
         ui::SetApplicationTitle("Karvelo");
+        // The session beside the executable; declared before the windows so
+        // that it outlives them.
+        const std::wstring folder = FolderOf(ui::ExecutablePath());
+        TSessionKeeper keeper(folder);
+        const std::optional<session::Session> kept = keeper.Open();
         TApplication app;
-        if (!app.CreateForms()) return 1;
+        TMainForm::ResumeReport report;
+        if (!app.CreateForms(kept ? &*kept : nullptr, folder, &report)) return 1;
+        keeper.Attach(app.MainForm, report);
         return app.Run();
     } catch (...) {
         ui::ShowCurrentExceptionBox();

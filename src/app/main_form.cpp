@@ -5,10 +5,13 @@
 
 #include "app/compose.h"
 #include "app/main_form_layout.h"
+#include "app/session_keeper.h"
 #include "delivery/dest_edit_form.h"
 #include "editors/buff_form.h"
 #include "editors/charactor_form.h"
 #include "editors/export_form.h"
+#include "text/codepage.h"
+#include "ui/application.h"
 #include "ui/callback_guard.h"
 
 namespace karvelo {
@@ -29,6 +32,7 @@ enum ControlId : int {
     idCheckBox4, idB2DSE, idLabel10, idB2BDSE, idEdit2,
     idCheckBox5, idB3DSE, idLabel11, idB3BDSE, idEdit3,
     idListView2,
+    idLabel12,
 };
 
 // Column widths at 96 DPI.
@@ -64,6 +68,8 @@ void TMainForm::BuildMenus() {
     S1 = &F1->Submenu()->AddItem("プロセスの設定(&S)", [this] { S1Click(); });
     C1 = &F1->Submenu()->AddItem("キャラクターの設定(&C)", [this] { C1Click(); });
     X1 = &F1->Submenu()->AddItem("キャラクターの書き出し(&X)", [this] { X1Click(); });
+    N6 = &F1->Submenu()->AddItem("-");
+    N5 = &F1->Submenu()->AddItem("新しいセッション(&N)", [this] { N5Click(); });
     N1 = &F1->Submenu()->AddItem("-");
     N2 = &F1->Submenu()->AddItem("終了(&E)", [this] { N2Click(); });
 
@@ -145,6 +151,7 @@ mainform::Layout TMainForm::CurrentLayout() const {
     in.gmListWidth = gmListWidth_;
     in.bottomHeight = bottomHeight_;
     in.slashWidth = SlashWidth();
+    in.noticeHeight = NoticeText().empty() ? 0 : NoticeLineHeight();
     return mainform::Compute(in);
 }
 
@@ -235,8 +242,18 @@ bool TMainForm::CreateControls() {
     ListView2.AddColumn("残り", Scale(kLeftColumn), ui::TextAlign::Right);
     ListView2.SetPopupMenu(&PopupMenu1);
 
+    // The notice line: several lines of text, framed, made hidden.
+    if (!Label12.Create(h, idLabel12, Rect{}, "")) return false;
+    Label12.SetVisible(false);
+    SetWindowLongPtrW(Label12.Handle(), GWL_EXSTYLE,
+                      GetWindowLongPtrW(Label12.Handle(), GWL_EXSTYLE) | WS_EX_STATICEDGE);
+    Label12.onClick = [this] {
+        for (Notice kind : {Notice::Session, Notice::Resume, Notice::Target, Notice::Instance}) SetNotice(kind, {});
+    };
+
     Splitter2.onMoved = [this](int y) {
         mainform::Input in{ClientRect().Width(), ClientRect().Height(), Dpi()};
+        in.noticeHeight = NoticeText().empty() ? 0 : NoticeLineHeight();
         bottomHeight_ = mainform::BottomHeightForSplitter(in, y);
         Relayout();
     };
@@ -311,9 +328,15 @@ void TMainForm::Relayout() {
     }
     ListView2.SetBounds(L.listView2);
     ListView2.SetColumnWidth(0, FillColumnWidth());
+    const int inset = Scale(mainform::kNoticeMargin);
+    Label12.SetBounds(L.notice.Height() > 0 ? Rect{L.notice.left + inset, L.notice.top + inset, L.notice.right - inset,
+                                                   L.notice.bottom - inset}
+                                            : L.notice);
     // Controls that moved are painted afresh, and so is the ground they left:
     // Wine keeps the old bits of a moved child otherwise.
     RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+    // The splitters' places and the mode are part of the session.
+    SessionChanged();
 }
 
 int TMainForm::FillColumnWidth() const {
@@ -359,7 +382,63 @@ LRESULT TMainForm::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         destroyed_ = true;
         FormDestroy();
     }
-    return ui::Form::HandleMessage(msg, wParam, lParam);
+    if (msg == WM_CTLCOLORSTATIC && reinterpret_cast<HWND>(lParam) == Label12.Handle() && Label12.Handle()) {
+        // The notice line in the colours of a tooltip, to be seen.
+        HDC dc = reinterpret_cast<HDC>(wParam);
+        SetTextColor(dc, GetSysColor(COLOR_INFOTEXT));
+        SetBkColor(dc, GetSysColor(COLOR_INFOBK));
+        return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_INFOBK));
+    }
+    LRESULT result = 0;
+    if (FSession && FSession->Intercept(msg, wParam, lParam, result)) return result;
+    result = ui::Form::HandleMessage(msg, wParam, lParam);
+    if (FSession) FSession->Observe(msg, wParam, lParam);
+    return result;
+}
+
+void TMainForm::SessionChanged() {
+    if (FSession) FSession->Touch();
+}
+
+void TMainForm::SetNotice(Notice kind, std::string sjis) {
+    std::string& slot = notices_[static_cast<std::size_t>(kind)];
+    if (slot == sjis) return;
+    const bool wasShown = !NoticeText().empty();
+    slot = std::move(sjis);
+    const std::string text = NoticeText();
+    Label12.SetText(text);
+    Label12.SetVisible(!text.empty());
+    // The line's height follows its text; the rest of the window moves only
+    // when the line appears, goes or changes its number of lines.
+    if (wasShown || !text.empty()) Relayout();
+}
+
+std::string TMainForm::NoticeText() const {
+    std::string text;
+    for (const std::string& notice : notices_) {
+        if (notice.empty()) continue;
+        if (!text.empty()) text += "　";
+        text += "※ " + notice;
+    }
+    if (!text.empty()) text += "（クリックで閉じます）";
+    return text;
+}
+
+int TMainForm::NoticeLineHeight() const {
+    HDC dc = GetDC(Handle());
+    HGDIOBJ old = SelectObject(dc, Font());
+    TEXTMETRICW tm{};
+    GetTextMetricsW(dc, &tm);
+    const int inset = Scale(mainform::kNoticeMargin);
+    // The static control's edge takes a pixel on each side.
+    RECT r{0, 0, std::max(1, ClientRect().Width() - 2 * inset - 2), 0};
+    const std::wstring text = text::SjisToWide(NoticeText());
+    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+    SelectObject(dc, old);
+    ReleaseDC(Handle(), dc);
+    const int lineHeight = std::max<int>(1, tm.tmHeight);
+    const int lines = (r.bottom - r.top + lineHeight - 1) / lineHeight;
+    return mainform::NoticeHeight(lines, lineHeight, Dpi()) + 2;
 }
 
 // ---------------------------------------------------------------- handlers
@@ -376,7 +455,7 @@ void TMainForm::FormDestroy() {
     ListView2.onItemChecked = nullptr;
     ListBox1.onSelectionChanged = nullptr;
     FCharactors.reset();
-    stored_.clear();
+    inPlay_.clear();
     FCurrent = -1;
 }
 
@@ -386,6 +465,7 @@ void TMainForm::S1Click() {
     if (!FDestEditForm) return;
     FDestEditForm->Execute();
     SetText("Karvelo : " + FDestEditForm->DestName());
+    if (FDestEditForm->Target().DestWnd != delivery::kNoWindow) SetNotice(Notice::Target, {});
 }
 
 void TMainForm::C1Click() {
@@ -399,8 +479,15 @@ void TMainForm::C1Click() {
     } else {
         TDecodedTRPGCharactorData* current = FCharactors->Items(FCurrent);
         if (!current) return;
-        current->Assign(&FCharactorForm->Data());
-        KeepStored(FCurrent);
+        const std::string entry = DialogEntry();
+        // The character in play, opened to fix a macro, keeps what the night
+        // did to it; another character takes its place afresh.
+        if (!entry.empty() && entry == EntryOf(FCurrent)) {
+            ReloadKeepingPlay(FCurrent, FCharactorForm->Data());
+        } else {
+            current->Assign(&FCharactorForm->Data());
+        }
+        KeepStored(FCurrent, entry);
         // The row shows the replaced character's name and resources; the
         // edits below refresh it only when a shown value happens to change.
         UpdateCharactorItem(FCurrent);
@@ -408,21 +495,28 @@ void TMainForm::C1Click() {
     SelectCharactor(FCurrent);
 }
 
-void TMainForm::KeepStored(int index) {
+void TMainForm::KeepStored(int index, const std::string& entry) {
     if (!FCharactorForm || index < 0) return;
     const auto i = static_cast<std::size_t>(index);
-    if (stored_.size() <= i) stored_.resize(i + 1);
-    if (!stored_[i]) stored_[i] = std::make_unique<TTRPGCharactorData>();
-    stored_[i]->Assign(&FCharactorForm->Data());
+    if (inPlay_.size() <= i) inPlay_.resize(i + 1);
+    if (!inPlay_[i].stored) inPlay_[i].stored = std::make_unique<TTRPGCharactorData>();
+    inPlay_[i].stored->Assign(&FCharactorForm->Data());
+    inPlay_[i].entry = entry;
+    inPlay_[i].decoded = true;
+}
+
+std::string TMainForm::DialogEntry() const {
+    if (!FCharactorForm) return {};
+    return FCharactorForm->CurrentName().empty() ? FCharactorForm->OpenName() : FCharactorForm->CurrentName();
 }
 
 void TMainForm::X1Click() {
     TDecodedTRPGCharactorData* c = Current();
     if (!c || !FExportForm) return;
     const auto i = static_cast<std::size_t>(FCurrent);
-    if (i >= stored_.size() || !stored_[i]) return;
+    if (i >= inPlay_.size() || !inPlay_[i].stored) return;
     TTRPGCharactorData record;
-    record.Assign(stored_[i].get());
+    record.Assign(inPlay_[i].stored.get());
     // The name and the resources as they stand now, in play.
     c->TBaceTRPGCharactorData::AssignTo(&record);
     FExportForm->Execute(record);
@@ -438,13 +532,14 @@ void TMainForm::AddCharactor() {
         FCharactors->Delete(FCharactors->Count() - 1);
         throw;
     }
-    KeepStored(FCharactors->Count() - 1);
+    KeepStored(FCharactors->Count() - 1, DialogEntry());
     int row = ListView1.AddRow("");
     UpdateCharactorItem(row);
 }
 
 void TMainForm::SelectCharactor(int index) {
     if (!FCharactors) return;
+    EnsureDecoded(index);
     TDecodedTRPGCharactorData* c = FCharactors->Items(index);
     if (!c) return;
     ListView2.BeginUpdate();
@@ -603,7 +698,17 @@ void TMainForm::Button1Click(const void* sender) {
         const ui::Button& button = *static_cast<const ui::Button*>(sender);
         pressEnter = button.Text() == "直接発言";
     }
-    if (FDestEditForm) FDestEditForm->SendText(Memo1.Text(), pressEnter);
+    if (!FDestEditForm) return;
+    const bool found = FDestEditForm->SendText(Memo1.Text(), pressEnter);
+    // A target found again at the send (restarted, or kept from the last
+    // run) may have become the target only now.
+    SetText("Karvelo : " + FDestEditForm->DestName());
+    if (found) {
+        if (FDestEditForm->Target().DestWnd != delivery::kNoWindow) SetNotice(Notice::Target, {});
+    } else {
+        SetNotice(Notice::Target, "送り先「" + session::TargetName(CaptureSession().target) +
+                                      "」が見つからないため、送りませんでした。起動し直したときは、次に送るときにまた探します");
+    }
 }
 
 void TMainForm::CheckBox2Click() {
@@ -678,7 +783,7 @@ void TMainForm::D2Click() {
     if (row < 0 || !FCharactors) return;
     if (row == FCurrent) FCurrent = -1;
     FCharactors->Delete(row);
-    if (static_cast<std::size_t>(row) < stored_.size()) stored_.erase(stored_.begin() + row);
+    if (static_cast<std::size_t>(row) < inPlay_.size()) inPlay_.erase(inPlay_.begin() + row);
     ListView1.DeleteRow(row);
     ListBox1.Clear();
     ui::DetachGuard guard(ListView2.onItemChecked);

@@ -4,12 +4,14 @@
 // modifiers, and the command box with its send buttons.
 #include <windows.h>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/main_form_layout.h"
+#include "app/session.h"
 #include "controls/dial_spin_edit.h"
 #include "model/decoded.h"
 #include "ui/controls.h"
@@ -22,6 +24,7 @@ class TBuffForm;
 class TCharactorForm;
 class TDestEditForm;
 class TExportForm;
+class TSessionKeeper;
 
 class TMainForm : public ui::Form {
 public:
@@ -52,6 +55,10 @@ public:
     // "キャラクターの書き出し(&X)": the current character, with its current
     // resource values, in the export dialog; nothing without one.
     void X1Click();
+    // "新しいセッション(&N)": after a question, drops the characters in play
+    // with their modifiers, the round and the command box; the mode, the
+    // target, this turn's settings and the window's place stay.
+    void N5Click();
     void N2Click();
     void PLP1Click(ui::MenuItem& sender);
 
@@ -129,6 +136,8 @@ public:
     ui::MenuItem* S1 = nullptr;
     ui::MenuItem* C1 = nullptr;
     ui::MenuItem* X1 = nullptr;
+    ui::MenuItem* N6 = nullptr;  // separator
+    ui::MenuItem* N5 = nullptr;  // "新しいセッション(&N)"
     ui::MenuItem* N1 = nullptr;
     ui::MenuItem* N2 = nullptr;
     ui::MenuItem* M1 = nullptr;
@@ -165,6 +174,46 @@ public:
     TDialSpinEdit B1BDSE, B2BDSE, B3BDSE;
     ui::Edit Edit1, Edit2, Edit3;
     ui::ListView ListView2;
+    // The notice line at the bottom, hidden while it has nothing to say.
+    ui::Label Label12;
+
+    // What the notice line tells, each kind on its own: a session that
+    // cannot be written, what a resume left out, a target not found, a
+    // second Karvelo in the folder. A click on the line puts them all away.
+    enum class Notice { Session, Resume, Target, Instance };
+    // An empty text takes that notice away.
+    void SetNotice(Notice kind, std::string sjis);
+    // The texts shown, joined; empty while the line is hidden.
+    std::string NoticeText() const;
+
+    // The session (main_form_session.cpp). The keeper, when there is one,
+    // sees every message of the window and writes what it holds.
+    void SetSessionKeeper(TSessionKeeper* keeper) { FSession = keeper; }
+    // What the window holds now.
+    session::Session CaptureSession() const;
+    // What a resume could not bring back.
+    struct ResumeReport {
+        std::vector<std::string> leftOut;  // entries whose file is gone or no longer loads
+        std::string missingTarget;         // "TakIRC:#trpg", empty when found or none
+    };
+    // Brings a kept session back, before the window shows: its place, the
+    // mode, the characters re-read from their files below rootFolder (the
+    // folder holding Settings) with their resources (clamped as shown) and
+    // modifiers, the current one shown, the round, this turn's settings, the
+    // macro and the command box, the target looked for among the running
+    // windows, the character dialog's entry. Characters other than the
+    // current one are decoded when first shown.
+    ResumeReport RestoreSession(const session::Session& s, const std::wstring& rootFolder);
+    // The rest, once the dialogs are there: the target looked for among the
+    // running windows (and the caption), the character dialog's entry.
+    void RestoreTarget(const session::Session& s, ResumeReport& report);
+    // Shows the window, maximised when the kept session says so.
+    void ShowPlaced();
+    // The entry of the character dialog that character `index` came from.
+    std::string EntryOf(int index) const;
+    // Whether character `index` has been decoded (one resumed undecoded is
+    // decoded when it is first shown).
+    bool Decoded(int index) const;
 
     // Width of the GM list and height of the bottom area, device pixels, as
     // the splitters left them.
@@ -191,15 +240,35 @@ private:
     void NowChange(int k);
     void MaxChange(int k);
     TDecodedTRPGCharactorData* Current() const;
-    // The stored form each character of FCharactors was decoded from, at the
-    // same index: an export writes the message lines as written.
-    void KeepStored(int index);
+    // The stored form and the dialog's entry each character of FCharactors
+    // came from, at the same index: an export writes the message lines as
+    // written, and the session names the file.
+    void KeepStored(int index, const std::string& entry);
+    // The entry of the character the dialog hands over: the one it shows
+    // (GM mode's "追加"), or the one it closed on.
+    std::string DialogEntry() const;
+    // A character reloaded from `data` with its play state kept: its
+    // resources (clamped as shown) and its modifiers.
+    void ReloadKeepingPlay(int index, const TTRPGCharactorData& data);
+    // Decodes a character resumed undecoded, its play state kept.
+    void EnsureDecoded(int index);
+    int NoticeLineHeight() const;
+    // The session keeper learns of a change it cannot see as a message.
+    void SessionChanged();
 
     TDestEditForm* FDestEditForm = nullptr;
     TCharactorForm* FCharactorForm = nullptr;
     TBuffForm* FBuffForm = nullptr;
     TExportForm* FExportForm = nullptr;
-    std::vector<std::unique_ptr<TTRPGCharactorData>> stored_;
+    TSessionKeeper* FSession = nullptr;
+    struct InPlay {
+        std::unique_ptr<TTRPGCharactorData> stored;
+        std::string entry;
+        bool decoded = true;
+    };
+    std::vector<InPlay> inPlay_;
+    std::array<std::string, 4> notices_;
+    bool placedMaximized_ = false;
     bool gmListVisible_ = false;
     int gmListWidth_ = 0;
     int bottomHeight_ = 0;

@@ -34,7 +34,8 @@ Layout Compute(const Input& in) {
     auto s = [dpi](int px96) { return ScaleDpi(px96, dpi); };
     Layout L{};
     const int W = std::max(0, in.clientWidth);
-    const int H = std::max(0, in.clientHeight);
+    const int H = std::max(0, in.clientHeight - std::max(0, in.noticeHeight));
+    if (in.noticeHeight > 0) L.notice = Rect{0, H, W, std::max(H, in.clientHeight)};
     const int split = s(kSplitterSize);
 
     int left = 0;
@@ -137,9 +138,40 @@ int BottomHeightForSplitter(const Input& in, int splitterY) {
     int split = ScaleDpi(kSplitterSize, in.dpi);
     int min = ScaleDpi(kSplitterMinSize, in.dpi);
     int top = ScaleDpi(kTopStripHeight, in.dpi);
-    int available = std::max(0, in.clientHeight - top - split);
-    int wanted = in.clientHeight - (splitterY + split);
+    const int height = std::max(0, in.clientHeight - std::max(0, in.noticeHeight));
+    int available = std::max(0, height - top - split);
+    int wanted = height - (splitterY + split);
     return ui::ClampSplit(wanted, min, available, min);
+}
+
+int NoticeHeight(int lines, int lineHeight, int dpi) {
+    return std::clamp(lines, 1, kNoticeMaxLines) * std::max(0, lineHeight) + 2 * ScaleDpi(kNoticeMargin, dpi);
+}
+
+Rect PlaceOnMonitors(const Rect& frame, const std::vector<Rect>& workAreas, int captionHeight) {
+    if (workAreas.empty()) return frame;
+    auto overlap = [](const Rect& a, const Rect& b) {
+        const long long w = std::max(0, std::min(a.right, b.right) - std::max(a.left, b.left));
+        const long long h = std::max(0, std::min(a.bottom, b.bottom) - std::max(a.top, b.top));
+        return w * h;
+    };
+    // The top of the frame, where the caption is dragged by: enough of it
+    // on one monitor and the user can move the window where they like.
+    const Rect top{frame.left, frame.top, frame.right, frame.top + std::max(1, captionHeight)};
+    for (const Rect& area : workAreas) {
+        const int shown = std::min(top.right, area.right) - std::max(top.left, area.left);
+        if (top.top >= area.top && top.top < area.bottom && shown >= std::min(kVisibleTopPart, frame.Width()) &&
+            frame.Width() <= area.Width() && frame.Height() <= area.Height())
+            return frame;
+    }
+    const Rect* best = &workAreas.front();
+    for (const Rect& area : workAreas)
+        if (overlap(frame, area) > overlap(frame, *best)) best = &area;
+    const int w = std::min(frame.Width(), best->Width());
+    const int h = std::min(frame.Height(), best->Height());
+    const int left = std::clamp(frame.left, best->left, best->right - w);
+    const int topY = std::clamp(frame.top, best->top, best->bottom - h);
+    return Rect::FromSize(left, topY, w, h);
 }
 
 }  // namespace karvelo::mainform

@@ -8,7 +8,12 @@
 // bottom area ("Panel5"). Those three names are regions of this layout, not
 // windows: every control is a direct child of the main window, so one window
 // reflects all notifications and the tab order follows creation.
+//
+// The notice line (Label12), when the window has something to tell, takes a
+// strip of the whole width at the bottom; everything else is laid out above
+// it as without it.
 #include <array>
+#include <vector>
 
 #include "ui/geometry.h"
 
@@ -41,6 +46,7 @@ struct Input {
     int gmListWidth = 0;    // device pixels, as the user left it
     int bottomHeight = 0;   // device pixels, height of the bottom area
     int slashWidth = 0;     // text width of the "/" labels, device pixels
+    int noticeHeight = 0;   // device pixels; 0 while the notice line is hidden
 };
 
 // The row of one ad-hoc modifier: CheckBox3, B1DSE, Label9, B1BDSE, Edit1.
@@ -60,6 +66,7 @@ struct Layout {
     ui::Rect checkBox1, fateDSE, checkBox2, button2;
     std::array<ModifierRow, 3> modifiers;
     ui::Rect listView2;
+    ui::Rect notice;  // empty while hidden
 };
 
 Layout Compute(const Input& in);
@@ -68,6 +75,20 @@ Layout Compute(const Input& in);
 int GmListWidthForSplitter(const Input& in, int splitterX);
 // The bottom area height for Splitter2 dragged to y (its top edge).
 int BottomHeightForSplitter(const Input& in, int splitterY);
+
+// The notice line's height for a text of `lines` lines of lineHeight:
+// 1 to kNoticeMaxLines lines with a margin above and below.
+inline constexpr int kNoticeMargin = 3;
+inline constexpr int kNoticeMaxLines = 3;
+int NoticeHeight(int lines, int lineHeight, int dpi);
+
+// Where a window kept from an earlier run goes: where it was when enough of
+// its top (a caption's height, kVisibleTopPart wide) shows on one of the
+// monitors' work areas and it is no larger than that area; otherwise on the
+// work area it overlaps most (the first, the primary monitor's, when it
+// overlaps none), made to fit it.
+inline constexpr int kVisibleTopPart = 48;
+ui::Rect PlaceOnMonitors(const ui::Rect& frame, const std::vector<ui::Rect>& workAreas, int captionHeight);
 
 // How much the window widens or narrows when the GM list shows or hides.
 inline int ModeWidthChange(int gmListWidth, int dpi) { return gmListWidth + ui::ScaleDpi(kSplitterSize, dpi); }

@@ -296,6 +296,13 @@ std::int32_t ClampMax(std::int32_t value) {
 
 bool IsResumableEntry(std::string_view sjis) { return charaform::IsValidEntryName(sjis); }
 
+std::string TargetName(const Target& t) {
+    if (t.kind == delivery::kKindNone) return {};
+    std::string name = t.kind == delivery::kKindOtherWindow ? t.exe : delivery::KindName(t.kind);
+    if (!t.title.empty()) name += ":" + t.title;
+    return name;
+}
+
 std::string ToJson(const Session& s) {
     Json characters = Json::array();
     std::int32_t current = -1;

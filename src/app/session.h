@@ -137,6 +137,11 @@ struct Session {
     bool operator==(const Session&) const = default;
 };
 
+// How the user knows the target: "TakIRC:#trpg" (the target dialog's
+// caption of a client), "notepad:無題 - メモ帳"; the name alone without a
+// title; empty for none.
+std::string TargetName(const Target& target);
+
 // A file that is no session this program can resume; the message (Shift-
 // JIS) says what is wrong with it.
 class SessionError : public Error {

@@ -134,6 +134,65 @@ TEST(MainFormLayout, SplittersKeepBothSidesAtLeastThirty) {
     for (const auto& c : bottom) EXPECT_EQ(mainform::BottomHeightForSplitter(in, c.y), c.height) << c.y;
 }
 
+TEST(MainFormLayout, TheNoticeLineTakesTheBottomAndLeavesTheRestAsAbove) {
+    for (bool gm : {false, true}) {
+        auto in = StartInput();
+        in.gmListVisible = gm;
+        auto without = mainform::Compute(in);
+        EXPECT_EQ(without.notice, Rect{});
+        in.noticeHeight = 40;
+        auto with = mainform::Compute(in);
+        EXPECT_EQ(with.notice, (Rect{0, 451, 538, 491})) << "the whole width, GM list included";
+        // Everything else is laid out as in a window 40 lower.
+        in.noticeHeight = 0;
+        in.clientHeight -= 40;
+        auto lower = mainform::Compute(in);
+        EXPECT_EQ(with.listView1, lower.listView1);
+        EXPECT_EQ(with.listBox1, lower.listBox1);
+        EXPECT_EQ(with.panel5, lower.panel5);
+        EXPECT_EQ(with.button1, lower.button1);
+        EXPECT_EQ(with.listView2, lower.listView2);
+        EXPECT_EQ(with.listView2.bottom, 451);
+        EXPECT_EQ(with.panel5.Height(), 215) << "the bottom area keeps its height; the macro list gives way";
+    }
+    // The splitter's limits count without the notice line.
+    auto in = StartInput();
+    in.noticeHeight = 40;
+    EXPECT_EQ(mainform::BottomHeightForSplitter(in, 40), 369);  // 451-49-3-30
+    EXPECT_EQ(mainform::BottomHeightForSplitter(in, 233), 215);
+}
+
+TEST(MainFormLayout, NoticeLineHeightFollowsItsLines) {
+    EXPECT_EQ(mainform::NoticeHeight(1, 13, 96), 19);
+    EXPECT_EQ(mainform::NoticeHeight(2, 13, 96), 32);
+    EXPECT_EQ(mainform::NoticeHeight(9, 13, 96), 45) << "three lines at most";
+    EXPECT_EQ(mainform::NoticeHeight(0, 13, 96), 19) << "one line at least";
+    EXPECT_EQ(mainform::NoticeHeight(1, 20, 144), 30);
+}
+
+TEST(MainFormLayout, AKeptWindowIsBroughtOntoAMonitorThatShowsIt) {
+    const Rect primary{0, 0, 1920, 1040}, right{1920, 0, 3200, 984};
+    const std::vector<Rect> both = {primary, right}, one = {primary};
+    const Rect window = Rect::FromSize(100, 80, 560, 560);
+    struct Case {
+        const char* what;
+        Rect frame;
+        std::vector<Rect> areas;
+        Rect placed;
+    } cases[] = {
+        {"on the primary", window, one, window},
+        {"on the second", Rect::FromSize(2000, 100, 560, 560), both, Rect::FromSize(2000, 100, 560, 560)},
+        {"the second gone", Rect::FromSize(2000, 100, 560, 560), one, Rect::FromSize(1360, 100, 560, 560)},
+        {"partly off, the top shows", Rect::FromSize(1800, 500, 560, 560), one, Rect::FromSize(1800, 500, 560, 560)},
+        {"caption above the screen", Rect::FromSize(100, -300, 560, 560), one, Rect::FromSize(100, 0, 560, 560)},
+        {"too large", Rect::FromSize(-50, 10, 2500, 1500), one, Rect{0, 0, 1920, 1040}},
+        {"mostly on the second", Rect::FromSize(1800, -400, 560, 560), both, Rect::FromSize(1920, 0, 560, 560)},
+        {"far away", Rect::FromSize(-9000, -9000, 560, 560), both, Rect::FromSize(0, 0, 560, 560)},
+        {"no monitor known", window, {}, window},
+    };
+    for (const Case& c : cases) EXPECT_EQ(mainform::PlaceOnMonitors(c.frame, c.areas, 30), c.placed) << c.what;
+}
+
 TEST(SettingsFolder, BesideTheExecutable) {
     EXPECT_EQ(SettingsFolderOf(L"C:\\Games\\Karvelo\\karvelo.exe"), L"C:\\Games\\Karvelo\\Settings\\");
     EXPECT_EQ(SettingsFolderOf(L"Z:/tmp/k/karvelo.exe"), L"Z:/tmp/k/Settings\\");

@@ -28,7 +28,9 @@ TEST_F(MainFormTest, StartStateAsTheUserSeesIt) {
         int menu;
         std::vector<std::wstring> items;  // "-" is a separator
     } menus[] = {
-        {0, {L"プロセスの設定(&S)", L"キャラクターの設定(&C)", L"キャラクターの書き出し(&X)", L"-", L"終了(&E)"}},
+        {0,
+         {L"プロセスの設定(&S)", L"キャラクターの設定(&C)", L"キャラクターの書き出し(&X)", L"-", L"新しいセッション(&N)",
+          L"-", L"終了(&E)"}},
         {1, {L"PL用 １キャラ管理モード(&P)", L"GM用 複数キャラ管理モード(&G)"}},
         {2, {L"ラウンド進行(&N)", L"カウンタのリセット(&C)", L"-", L"追加効果のリセット(&R)"}},
     };

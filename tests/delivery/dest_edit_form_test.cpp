@@ -216,10 +216,10 @@ TEST_F(FormTest, OffersTheRunningClientsWithTheirTitlesAndStoresTheChoice) {
     EXPECT_TRUE(takirc.WaitFor(L"sent 2d6+3 攻撃[祝福]"));
 }
 
-TEST_F(FormTest, PreselectsLimeChat2AgainWhateverWasChosenBefore) {
+TEST_F(FormTest, TheChosenClientStaysCheckedWhileItRuns) {
     StandIn lime2(L"clients\\LimeChat2.exe", L"two");
-    StandIn chocoa(L"clients\\CHOCOA.exe", L"three");
-    ASSERT_TRUE(lime2.Started() && chocoa.Started());
+    auto chocoa = std::make_unique<StandIn>(L"clients\\CHOCOA.exe", L"three");
+    ASSERT_TRUE(lime2.Started() && chocoa->Started());
     ASSERT_TRUE(ExecuteWith([&] {
         Click(form.RadioButton(2));
         karvelo::testing::WaitForPostedMessages(form.Handle());
@@ -227,14 +227,24 @@ TEST_F(FormTest, PreselectsLimeChat2AgainWhateverWasChosenBefore) {
     }));
     ASSERT_EQ(form.DestName(), "CHOCOA");
 
-    bool preselected = false, other = true;
+    bool first = true, chosen = false;
     EXPECT_TRUE(ExecuteWith([&] {
-        preselected = Checked(form.RadioButton(1));
-        other = Checked(form.RadioButton(2));
+        first = Checked(form.RadioButton(1));
+        chosen = Checked(form.RadioButton(2));
         Key(VK_RETURN);  // Enter is OK
     }));
-    EXPECT_TRUE(preselected);
-    EXPECT_FALSE(other);
+    EXPECT_FALSE(first);
+    EXPECT_TRUE(chosen);
+    EXPECT_EQ(form.DestName(), "CHOCOA");
+    EXPECT_EQ(form.Target().DestWnd, H(chocoa->top));
+
+    // Once it has ended, the first running client is checked.
+    chocoa->Stop();
+    EXPECT_TRUE(ExecuteWith([&] {
+        first = Checked(form.RadioButton(1));
+        Key(VK_RETURN);
+    }));
+    EXPECT_TRUE(first);
     EXPECT_EQ(form.DestName(), "LimeChat2");
     EXPECT_EQ(form.Target().DestWnd, H(lime2.top));
 }

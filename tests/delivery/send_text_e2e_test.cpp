@@ -204,12 +204,33 @@ TEST_F(SendE2E, AClientThatHasExitedGetsNothingAndNoStrayKeys) {
         desktop.SetClipboardText("before");
         bystander.TakeFocus();
         ASSERT_EQ(GetFocus(), bystander.edit);
-        logic.SendText(kCommand, true);
+        EXPECT_FALSE(logic.SendText(kCommand, true)) << "not found again";
         PumpFor(300);
         EXPECT_EQ(bystander.Text(), L"");
         EXPECT_EQ(ClipboardUnicode(), L"before");
-        // The target stays chosen until the next Execute.
+        // The target stays chosen, looked for at the next send.
         EXPECT_EQ(logic.DestKind, kKindTakIRC);
+    }
+}
+
+TEST_F(SendE2E, AClientStartedAgainIsFoundAgainAndTakesTheText) {
+    Bystander bystander;
+    for (bool clipboard : {false, true}) {
+        SCOPED_TRACE(clipboard);
+        auto first = std::make_unique<StandIn>(L"clients\\TakIRC.exe", L"#trpg");
+        ASSERT_TRUE(first->Started());
+        Choose(3, clipboard);
+        first->Stop();
+        // Started again; until it joins the channel its title is another.
+        StandIn again(L"clients\\TakIRC.exe", L"TakIRC");
+        ASSERT_TRUE(again.Started());
+        bystander.TakeFocus();
+        again.SetInputText(L"");
+        EXPECT_TRUE(logic.SendText(kCommand, true));
+        EXPECT_TRUE(again.WaitFor(L"sent " + kCommandW));
+        EXPECT_EQ(logic.DestWnd, H(again.top));
+        EXPECT_EQ(logic.DestTitle, "TakIRC");
+        EXPECT_EQ(bystander.Text(), L"");
     }
 }
 
@@ -296,11 +317,12 @@ TEST_F(SendE2E, AHandleNowOwnedByAnotherProgramGetsNothing) {
         logic.DestWnd = slot;
         client.Stop();
         // The next windows made take over the freed slots; a few tries find one
-        // that has taken this one.
+        // that has taken this one. They are another program's: a TakIRC
+        // started again would be the target found again.
         std::vector<std::unique_ptr<StandIn>> successors;
         HWND heir = nullptr;
         for (int i = 0; i < 5 && !heir; ++i) {
-            successors.push_back(std::make_unique<StandIn>(L"clients\\TakIRC.exe", L"#heir"));
+            successors.push_back(std::make_unique<StandIn>(L"clients\\CHOCOA.exe", L"#heir"));
             ASSERT_TRUE(successors.back()->Started());
             if (IsWindow(reinterpret_cast<HWND>(slot))) heir = reinterpret_cast<HWND>(slot);
         }
