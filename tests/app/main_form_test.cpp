@@ -491,6 +491,48 @@ TEST_F(CharacterDialogFlowTest, PlModeFirstOkAddsAndSelectsSecondOkReplacesAndDr
     EXPECT_EQ(form.FCharactors->Items(0)->Name(), "ボブ");
 }
 
+TEST_F(CharacterDialogFlowTest, PlOkOnTheCharacterInPlayReloadsItAndKeepsWhatPlayDidToIt) {
+    RunCharacterDialog([&] {
+        PickEntry(L"alice");
+        dialogtest::ClickToClose(charactorForm.Button1.Handle());
+    });
+    ASSERT_EQ(form.EntryOf(0), "alice");
+    // In play: hurt, and blessed for three rounds.
+    form.HPDSE.SetValue(7);
+    form.MHPDSE.SetValue(35);  // the maximum moves the current value along: 12
+    TTRPGBuff* blessing = form.FCharactors->Items(0)->Buffs().Add();
+    blessing->SetName("祝福");
+    blessing->Tags().Add("攻撃");
+    blessing->SetEffectVal(1);
+    blessing->SetLeft(3);
+    form.SelectCharactor(0);
+    // A typo in a macro fixed meanwhile (the dialog reads the file when the
+    // entry is picked), and the macro list's row picked again.
+    Put(L"alice.txt", "アリス\r\n[Params]\r\nHP=20/30\r\nMP=5\r\nFP=\r\nFMP=\r\n[Values]\r\n命中 = 2\r\n"
+                      "[Messages]\r\n2d6+{命中} 攻撃\r\n2d6 回避\r\n");
+    RunCharacterDialog([&] {
+        PickEntry(L"alice");
+        dialogtest::ClickToClose(charactorForm.Button1.Handle());
+    });
+    ASSERT_EQ(form.FCharactors->Count(), 1);
+    EXPECT_EQ(Macros(), (std::vector<std::wstring>{L"2d6+2 攻撃", L"2d6 回避"})) << "the definitions are the file's";
+    EXPECT_EQ(WindowTextOf(form.HPDSE.Handle()), L"12") << "the resources are play's";
+    EXPECT_EQ(WindowTextOf(form.MHPDSE.Handle()), L"35");
+    EXPECT_EQ(CellText(form.ListView1.Handle(), 0, 1), L"12/35");
+    ASSERT_EQ(form.ListView2.Count(), 1) << "the modifier stays";
+    EXPECT_EQ(CellText(form.ListView2.Handle(), 0, 0), L"祝福");
+    EXPECT_EQ(CellText(form.ListView2.Handle(), 0, 2), L"3R");
+
+    // Another character takes its place afresh.
+    RunCharacterDialog([&] {
+        PickEntry(L"bob");
+        dialogtest::ClickToClose(charactorForm.Button1.Handle());
+    });
+    EXPECT_EQ(form.EntryOf(0), "bob");
+    EXPECT_EQ(WindowTextOf(form.HPDSE.Handle()), L"20");
+    EXPECT_EQ(form.ListView2.Count(), 0);
+}
+
 TEST_F(CharacterDialogFlowTest, ExportWritesTheCurrentCharacterWithItsResourcesAsTheyStandInPlay) {
     TExportForm exportForm;
     ASSERT_TRUE(exportForm.Create(form.Handle()));
