@@ -139,6 +139,16 @@ void TMainForm::AttachHandlers() {
 
     ListView2.onItemChecked = [this](int row, bool checked) { ListView2Change(row, checked); };
     ListView2.onDoubleClick = [this] { ListView2DblClick(); };
+
+    // A dial spin edit tells its handler alone of a change made by its
+    // arrows, its dial or in code (a multi-line EDIT sends its parent no
+    // EN_CHANGE for WM_SETTEXT): the session hears of those here.
+    for (TDialSpinEdit* e : {&HPDSE, &MHPDSE, &MPDSE, &MMPDSE, &FPDSE, &MFPDSE, &FMPDSE, &MFMPDSE, &FateDSE, &B1DSE,
+                             &B2DSE, &B3DSE, &B1BDSE, &B2BDSE, &B3BDSE})
+        e->OnChange = [this, handler = e->OnChange] {
+            handler();
+            SessionChanged();
+        };
 }
 
 mainform::Layout TMainForm::CurrentLayout() const {

@@ -358,6 +358,9 @@ TEST_F(KeeperTest, AChangeIsWrittenShortlyAfterAndAtOnceWhenWindowsEnds) {
     ASSERT_TRUE(PumpUntil([&] { return Exists(L"session.json"); }));
     ASSERT_TRUE(PumpUntil([&] { return Holds(form); }));
     EXPECT_TRUE(session::FromJson(File()).turn.fate);
+    // A dial's change, which reaches the window as no message.
+    form.FateDSE.SetValue(3);
+    ASSERT_TRUE(PumpUntil([&] { return session::FromJson(File()).turn.fateCount == 3; }));
 
     // Windows ending its session: written before the answer, no pumping.
     form.Edit2.SetText("最後の一言");

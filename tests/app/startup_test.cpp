@@ -3,90 +3,18 @@
 // window closes.
 #include <windows.h>
 
-#include <shellapi.h>
-
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 
 #include "../ui/box_watcher.h"
-#include "app/settings_folder.h"
-#include "ui/application.h"
+#include "karvelo_process.h"
 
 namespace karvelo {
 namespace {
 
-using karvelo::testing::WindowTextOf;
-
-std::wstring Folder(const std::wstring& path) { return FolderOf(path); }
-
-// karvelo.exe in the build tree, found from this test's own location.
-std::wstring BuiltExecutable() {
-    std::wstring rel = L"" KARVELO_EXE_RELATIVE;
-    for (auto& c : rel)
-        if (c == L'/') c = L'\\';
-    return Folder(ui::ExecutablePath()) + rel;
-}
-
-bool IsDirectory(const std::wstring& path) {
-    DWORD a = GetFileAttributesW(path.c_str());
-    return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
-}
-
-bool IsFile(const std::wstring& path) {
-    DWORD a = GetFileAttributesW(path.c_str());
-    return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY);
-}
-
-void DeleteTree(const std::wstring& folder) {
-    SHFILEOPSTRUCTW op{};
-    std::wstring from = folder + L'\0';  // the list ends with a second NUL
-    op.wFunc = FO_DELETE;
-    op.pFrom = from.c_str();
-    op.fFlags = FOF_NO_UI;
-    SHFileOperationW(&op);
-}
-
-// A folder of its own for one test, empty at the start and gone at the end.
-class FreshFolder {
-public:
-    explicit FreshFolder(const wchar_t* name) {
-        wchar_t temp[MAX_PATH];
-        GetTempPathW(MAX_PATH, temp);
-        base_ = std::wstring(temp) + L"karvelo-start-" + std::to_wstring(GetCurrentProcessId()) + L"-" + name;
-        DeleteTree(base_);  // leftovers of an interrupted run
-        CreateFolderWithParents(base_ + L"\\");
-    }
-    ~FreshFolder() { DeleteTree(base_); }
-    FreshFolder(const FreshFolder&) = delete;
-    FreshFolder& operator=(const FreshFolder&) = delete;
-    std::wstring Path() const { return base_ + L"\\"; }
-
-private:
-    std::wstring base_;
-};
-
-HWND MainWindowOf(DWORD pid) {
-    struct Search {
-        DWORD pid;
-        HWND found;
-    } s{pid, nullptr};
-    EnumWindows(
-        [](HWND h, LPARAM p) -> BOOL {
-            auto* s = reinterpret_cast<Search*>(p);
-            DWORD owner = 0;
-            GetWindowThreadProcessId(h, &owner);
-            if (owner != s->pid || !IsWindowVisible(h)) return TRUE;
-            wchar_t cls[64] = {};
-            GetClassNameW(h, cls, 64);
-            if (std::wstring(cls) != L"KarveloForm") return TRUE;
-            s->found = h;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&s));
-    return s.found;
-}
+using namespace karvelo::testing;
 
 struct StartResult {
     bool started = false;
