@@ -44,6 +44,7 @@ protected:
         static int counter = 0;
         root = std::wstring(temp) + L"karvelo-session-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
                std::to_wstring(++counter) + L"\\";
+        RemoveTree(root);  // left by a run that was ended, whose process id came round again
         ASSERT_TRUE(CreateDirectoryW(root.c_str(), nullptr));
         ASSERT_TRUE(CreateDirectoryW((root + L"Settings").c_str(), nullptr));
         charactorForm.SetRootFolder(root);
@@ -401,24 +402,47 @@ TEST_F(KeeperTest, AFailedWriteIsToldOnceAndGoesWithTheNextThatSucceeds) {
 }
 
 TEST_F(KeeperTest, ABadFileIsKeptAsideUnderANameOfItsOwnAndTheStartIsFresh) {
-    for (int round = 1; round <= 2; ++round) {
-        SCOPED_TRACE(round);
-        const std::string bad = round == 1 ? "{\"karvelo\":\"session\",\"version\":1" : "{\"karvelo\":\"session\",\"version\":9}";
-        Put(L"session.json", bad);
+    struct Bad {
+        std::string bytes;
+        long long size;  // a file this large, all zero bytes, when not 0
+        const char* why;
+    } bad[] = {
+        {"{\"karvelo\":\"session\",\"version\":1", 0, "JSONとして読み込めません"},
+        {"{\"karvelo\":\"session\",\"version\":9}", 0, "新しい版の Karvelo のセッションです"},
+        {"", 100LL << 20, "ファイルが大きすぎます（4MBまで）"},
+    };
+    std::vector<long long> sizes;
+    for (const Bad& b : bad) {
+        SCOPED_TRACE(b.why);
+        Put(L"session.json", b.bytes);
+        if (b.size) {
+            // 100 MB, refused before it is read: made without writing it.
+            HANDLE f = CreateFileW((root + L"session.json").c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0,
+                                   nullptr);
+            ASSERT_NE(f, INVALID_HANDLE_VALUE);
+            LARGE_INTEGER end{};
+            end.QuadPart = b.size;
+            SetFilePointerEx(f, end, nullptr, FILE_BEGIN);
+            SetEndOfFile(f);
+            CloseHandle(f);
+        }
+        sizes.push_back(b.size ? b.size : static_cast<long long>(b.bytes.size()));
         TSessionKeeper keeper(root);
         EXPECT_FALSE(keeper.Open());
         EXPECT_TRUE(keeper.Keeping());
         EXPECT_FALSE(Exists(L"session.json"));
-        // Every file put aside so far is there, as it was.
-        std::vector<std::string> kept;
+        // Every file put aside so far is there, as large as it was.
+        std::vector<long long> kept;
         WIN32_FIND_DATAW f{};
         HANDLE find = FindFirstFileW((root + L"session-*.bad.json").c_str(), &f);
         ASSERT_NE(find, INVALID_HANDLE_VALUE);
-        do kept.push_back(Read(f.cFileName));
+        do kept.push_back((static_cast<long long>(f.nFileSizeHigh) << 32) | f.nFileSizeLow);
         while (FindNextFileW(find, &f));
         FindClose(find);
-        ASSERT_EQ(kept.size(), static_cast<std::size_t>(round));
-        EXPECT_NE(std::find(kept.begin(), kept.end(), bad), kept.end());
+        std::sort(kept.begin(), kept.end());
+        std::vector<long long> want = sizes;
+        std::sort(want.begin(), want.end());
+        EXPECT_EQ(kept, want);
 
         TMainForm fresh;
         ASSERT_TRUE(fresh.Create());
@@ -426,8 +450,7 @@ TEST_F(KeeperTest, ABadFileIsKeptAsideUnderANameOfItsOwnAndTheStartIsFresh) {
         keeper.Attach(fresh, {});
         const std::string notice = fresh.NoticeText();
         EXPECT_NE(notice.find("新しいセッションで始めました"), std::string::npos);
-        EXPECT_NE(notice.find(round == 1 ? "JSONとして読み込めません" : "新しい版の Karvelo のセッションです"),
-                  std::string::npos);
+        EXPECT_NE(notice.find(b.why), std::string::npos) << W(notice);
         EXPECT_NE(notice.find(".bad.json として残しています"), std::string::npos);
     }
 }
