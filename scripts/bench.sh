@@ -4,7 +4,9 @@
 # (time and peak heap), importing web tables' characters (time and peak heap
 # against copying the text and against a JSON document), every awkward kind
 # of character file at 1 MB, at the largest size accepted and at 5 MB beside
-# a typical one of the same size, and, when the Windows build and Wine are
+# a typical one of the same size, keeping a game master's session (written
+# after every change, against a plain write of as many bytes, and read), and,
+# when the Windows build and Wine are
 # there, the start-up time of the main window and the time the windows take
 # to answer a click under Wine.
 set -euo pipefail

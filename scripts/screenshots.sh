@@ -17,6 +17,10 @@
 #                               table's character JSON
 #   karvelo-import.png          the data dialog of the character dialog's
 #                               "読み込み", that text taken from the clipboard
+#   karvelo-session.png         Karvelo started again after "終了" with the
+#                               stand-in client ended: the GM session as it
+#                               was, and the notice line naming the target
+#                               it did not find
 #
 #   scripts/screenshots.sh [--pl-only] [output folder]   (default build/screenshots)
 #
@@ -255,3 +259,21 @@ keys "$data" Escape
 wait_gone '^変数データの設定$'
 chara_button2
 wait_gone '^キャラクターの設定$'
+
+# The session: the stand-in chosen as the target (Enter is OK in the target
+# dialog), Karvelo closed with "終了(&E)" and the stand-in ended; Karvelo
+# started again comes back as it was and tells that the target is missing.
+if [[ -n $standin_pid ]]; then
+  dest=$(menu f s '^対象プロセスの選択$' 200)
+  keys "$dest" Return
+  wait_gone '^対象プロセスの選択$'
+  wait_window '^Karvelo : LimeChat2$' >/dev/null
+  keys "$main" alt+f e
+  wait_gone '^Karvelo : '
+  "$KARVELO_WINE" taskkill /f /im LimeChat2.exe >/dev/null 2>&1 || true
+  wait_gone 'LimeChat'
+  (cd "$work" && exec "$KARVELO_WINE" "$work/karvelo.exe" </dev/null >/dev/null 2>&1) &
+  wine_pid=$!
+  main=$(wait_window '^Karvelo : ')
+  shoot "$main" karvelo-session.png
+fi

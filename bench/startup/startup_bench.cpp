@@ -4,16 +4,26 @@
 // ratio; beside them, the same minimal window in a program that uses the
 // common controls (version 6, as karvelo.exe does), whose start is part of
 // every such program's, and that window holding the main window's child
-// windows bare (see minimal_window.cpp).
+// windows bare (see minimal_window.cpp). Then karvelo.exe resuming a game
+// master's session of 10 characters of 2,000 macros each, to its window shown
+// with the current character's macros and the whole GM list and taking
+// input, against karvelo.exe starting without a session to its window shown
+// and taking input, in the same run.
 //
 //   startup_bench.exe [runs]        (default 10 runs of each, after a warm-up)
 #include <windows.h>
 
+#include <commctrl.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
+
+#include "app/session.h"
+#include "character_files.h"
 
 namespace {
 
@@ -42,18 +52,18 @@ double Now() {
     return static_cast<double>(t.QuadPart) * 1000.0 / static_cast<double>(freq.QuadPart);
 }
 
-bool HasShownWindow(DWORD pid) {
+HWND ShownWindow(DWORD pid) {
     struct Search {
         DWORD pid;
-        bool found;
-    } s{pid, false};
+        HWND found;
+    } s{pid, nullptr};
     EnumWindows(
         [](HWND h, LPARAM p) -> BOOL {
             auto* s = reinterpret_cast<Search*>(p);
             DWORD owner = 0;
             GetWindowThreadProcessId(h, &owner);
             if (owner == s->pid && IsWindowVisible(h) && !GetWindow(h, GW_OWNER)) {
-                s->found = true;
+                s->found = h;
                 return FALSE;
             }
             return TRUE;
@@ -62,8 +72,93 @@ bool HasShownWindow(DWORD pid) {
     return s.found;
 }
 
-// Milliseconds from CreateProcess to a shown top-level window; -1 on failure.
-double TimeOneStart(const std::wstring& exe) {
+bool HasShownWindow(DWORD pid) { return ShownWindow(pid) != nullptr; }
+
+// ---------------------------------------------------------------- resuming
+
+constexpr int kCharactors = 10;
+constexpr int kMacros = 2000;
+
+void Write(const std::wstring& path, const std::string& bytes) {
+    HANDLE f = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    DWORD written = 0;
+    if (f != INVALID_HANDLE_VALUE) WriteFile(f, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+    if (f != INVALID_HANDLE_VALUE) CloseHandle(f);
+}
+
+// A game master's session: ten characters in the GM list, the fourth
+// current, each with a few modifiers, a macro picked.
+std::string GmSession() {
+    using namespace karvelo;
+    session::Session s;
+    s.gmMode = true;
+    for (int i = 0; i < kCharactors; ++i) {
+        session::Charactor c;
+        c.entry = "npc" + std::to_string(i);
+        c.resources = {session::Resource{20 - i, 25}, session::Resource{10, 12}, session::Resource{3, 0}, {}};
+        for (int m = 0; m < 20; ++m)
+            c.modifiers.push_back({"mod" + std::to_string(m), 1, m - 10, {"tag"}, m % 4, true});
+        s.charactors.push_back(std::move(c));
+    }
+    s.current = 3;
+    s.round = 5;
+    s.macro = 10;
+    s.command = "2d6+3 x";
+    return session::ToJson(s);
+}
+
+// A folder of its own holding karvelo.exe and the ten characters; with the
+// session or without.
+std::wstring MakeFolder(const std::wstring& exe, const wchar_t* name) {
+    wchar_t temp[MAX_PATH] = {};
+    GetTempPathW(MAX_PATH, temp);
+    const std::wstring folder = std::wstring(temp) + L"karvelo-startup-" + std::to_wstring(GetCurrentProcessId()) +
+                                L"-" + name + L"\\";
+    CreateDirectoryW(folder.c_str(), nullptr);
+    CreateDirectoryW((folder + L"Settings").c_str(), nullptr);
+    CopyFileW(exe.c_str(), (folder + L"karvelo.exe").c_str(), FALSE);
+    const std::string large = karvelo::bench::LargeCharacter(kMacros, kMacros);
+    for (int i = 0; i < kCharactors; ++i)
+        Write(folder + L"Settings\\npc" + std::to_wstring(i) + L".txt",
+              "npc" + std::to_string(i) + large.substr(large.find("\r\n")));
+    return folder;
+}
+
+void RemoveFolder(const std::wstring& folder) {
+    for (int i = 0; i < kCharactors; ++i)
+        DeleteFileW((folder + L"Settings\\npc" + std::to_wstring(i) + L".txt").c_str());
+    RemoveDirectoryW((folder + L"Settings").c_str());
+    for (const wchar_t* f : {L"karvelo.exe", L"session.json"}) DeleteFileW((folder + f).c_str());
+    RemoveDirectoryW(folder.c_str());
+}
+
+// The window shown and answering: its thread takes messages, and so the
+// user's clicks and keys (a start makes the dialogs after the window shows,
+// before its message loop runs).
+bool Answers(HWND window) { return SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_BLOCK, 60000, nullptr) != 0; }
+
+bool ShownAndAnswering(DWORD pid) {
+    HWND main = ShownWindow(pid);
+    return main && Answers(main);
+}
+
+// The resumed window as the user sees it and can use it: shown, answering,
+// the current character's macros in the macro list and every character in
+// the GM list.
+bool ShowsResumedSession(DWORD pid) {
+    HWND main = ShownWindow(pid);
+    if (!main || !Answers(main)) return false;
+    HWND macros = FindWindowExW(main, nullptr, L"ListBox", nullptr);
+    if (!macros || SendMessageW(macros, LB_GETCOUNT, 0, 0) != kMacros) return false;
+    for (HWND list = FindWindowExW(main, nullptr, L"SysListView32", nullptr); list;
+         list = FindWindowExW(main, list, L"SysListView32", nullptr))
+        if (SendMessageW(list, LVM_GETITEMCOUNT, 0, 0) == kCharactors) return true;
+    return false;
+}
+
+// Milliseconds from CreateProcess to `ready` (a shown top-level window
+// unless given); -1 on failure.
+double TimeOneStart(const std::wstring& exe, const std::function<bool(DWORD)>& ready = HasShownWindow) {
     std::wstring folder = exe.substr(0, exe.find_last_of(L'\\') + 1);
     std::wstring cmd = L"\"" + exe + L"\"";
     STARTUPINFOW si{sizeof si};
@@ -73,7 +168,7 @@ double TimeOneStart(const std::wstring& exe) {
         return -1;
     double shown = -1;
     while (Now() - start < 60000) {
-        if (HasShownWindow(pi.dwProcessId)) {
+        if (ready(pi.dwProcessId)) {
             shown = Now() - start;
             break;
         }
@@ -137,5 +232,41 @@ int main(int argc, char** argv) {
                     *std::max_element(p.times.begin(), p.times.end()), Median(p.times) / yardstick);
     std::printf("  karvelo.exe's ratio to the minimal window: %.2f  (target: 1.30 or less)\n",
                 Median(programs[1].times) / yardstick);
+
+    // Resuming, beside a start without a session, each in a folder of its
+    // own with the same ten characters; the session file written anew
+    // before each start, as the last run left it.
+    const std::wstring exe = Relative(KARVELO_EXE_RELATIVE);
+    const std::wstring fresh = MakeFolder(exe, L"fresh"), resume = MakeFolder(exe, L"resume");
+    const std::string kept = GmSession();
+    std::vector<double> without, with;
+    auto once = [&](bool resuming) {
+        DeleteFileW((fresh + L"session.json").c_str());
+        if (resuming) Write(resume + L"session.json", kept);
+        return resuming ? TimeOneStart(resume + L"karvelo.exe", ShowsResumedSession)
+                        : TimeOneStart(fresh + L"karvelo.exe", ShownAndAnswering);
+    };
+    bool failed = once(false) < 0 || once(true) < 0;  // warm-up
+    for (int i = 0; i < runs && !failed; ++i) {
+        const double a = once(false), b = once(true);
+        failed = a < 0 || b < 0;
+        without.push_back(a);
+        with.push_back(b);
+    }
+    RemoveFolder(fresh);
+    RemoveFolder(resume);
+    if (failed) {
+        std::fprintf(stderr, "startup_bench: karvelo.exe did not show the resumed session\n");
+        return 1;
+    }
+    std::printf("resuming a GM session of %d characters of %d macros each, to the window showing it and "
+                "answering, median of %d runs:\n",
+                kCharactors, kMacros, runs);
+    std::printf("  %-44s %7.1f ms  (min %.1f, max %.1f)\n", "karvelo.exe without a session", Median(without),
+                *std::min_element(without.begin(), without.end()), *std::max_element(without.begin(), without.end()));
+    std::printf("  %-44s %7.1f ms  (min %.1f, max %.1f)\n", "karvelo.exe resuming the session", Median(with),
+                *std::min_element(with.begin(), with.end()), *std::max_element(with.begin(), with.end()));
+    std::printf("  resuming's ratio to a start without a session: %.2f  (target: 1.50 or less)\n",
+                Median(with) / Median(without));
     return 0;
 }
