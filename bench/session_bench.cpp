@@ -31,7 +31,7 @@ session::Session GmSession() {
         c.resources = {session::Resource{12 - i, 20}, session::Resource{5, 8}, session::Resource{3, 0}, {}};
         for (int m = 0; m < 20; ++m)
             c.modifiers.push_back({std::string("祝福の加護") + std::to_string(m), m % 3, m - 10,
-                                   {std::string("命中"), std::string("近接"), std::string("回避")}, m % 5, m % 2 == 0});
+                                   {"命中", "近接", "回避"}, m % 5, m % 2 == 0});
         s.charactors.push_back(std::move(c));
     }
     s.current = 3;

@@ -200,9 +200,20 @@ int main(int argc, char** argv) {
     };
     // The first is the yardstick, the second what is measured against it;
     // the others show where the difference between them lies.
+    // karvelo.exe runs from a folder of the benchmark's own, where it finds
+    // no session (one beside the build's karvelo.exe would be resumed).
+    const std::wstring exe = Relative(KARVELO_EXE_RELATIVE);
+    struct Folders {
+        std::wstring fresh, resume;
+        ~Folders() {
+            RemoveFolder(fresh);
+            RemoveFolder(resume);
+        }
+    } folders{MakeFolder(exe, L"fresh"), MakeFolder(exe, L"resume")};
+    const std::wstring &fresh = folders.fresh, &resume = folders.resume;
     std::vector<Program> programs = {
         {"minimal window", Folder() + L"minimal_window.exe", {}},
-        {"karvelo.exe", Relative(KARVELO_EXE_RELATIVE), {}},
+        {"karvelo.exe", fresh + L"karvelo.exe", {}},
         {"minimal window, common controls", Folder() + L"minimal_common_controls.exe", {}},
         {"  and the main window's child windows, bare", Folder() + L"minimal_child_windows.exe", {}},
     };
@@ -236,8 +247,6 @@ int main(int argc, char** argv) {
     // Resuming, beside a start without a session, each in a folder of its
     // own with the same ten characters; the session file written anew
     // before each start, as the last run left it.
-    const std::wstring exe = Relative(KARVELO_EXE_RELATIVE);
-    const std::wstring fresh = MakeFolder(exe, L"fresh"), resume = MakeFolder(exe, L"resume");
     const std::string kept = GmSession();
     std::vector<double> without, with;
     auto once = [&](bool resuming) {
@@ -253,8 +262,6 @@ int main(int argc, char** argv) {
         without.push_back(a);
         with.push_back(b);
     }
-    RemoveFolder(fresh);
-    RemoveFolder(resume);
     if (failed) {
         std::fprintf(stderr, "startup_bench: karvelo.exe did not show the resumed session\n");
         return 1;

@@ -161,7 +161,8 @@ session::Session TMainForm::CaptureSession() const {
         s.window.known = true;
         s.window.left = r.left, s.window.top = r.top;
         s.window.width = std::max<LONG>(1, r.right - r.left), s.window.height = std::max<LONG>(1, r.bottom - r.top);
-        s.window.maximized = wp.showCmd == SW_SHOWMAXIMIZED || (IsIconic(Handle()) && (wp.flags & WPF_RESTORETOMAXIMIZED));
+        s.window.maximized =
+            wp.showCmd == SW_SHOWMAXIMIZED || (IsIconic(Handle()) && (wp.flags & WPF_RESTORETOMAXIMIZED));
         s.window.gmListWidth = gmListWidth_;
         s.window.bottomHeight = bottomHeight_;
         s.window.dpi = Dpi();

@@ -8,6 +8,7 @@
 
 #include "delivery/dest_edit_logic.h"
 #include "editors/charactor_files.h"
+#include "model/json_read.h"
 #include "text/encoding.h"
 
 namespace karvelo::session {
@@ -60,14 +61,8 @@ Json CharactorJson(const Charactor& c) {
 // The parser's events into a document, refused beyond kMaxDepth levels and
 // kMaxValues values before the parser goes on: memory stays in proportion to
 // what is kept.
-class GuardedDom {
+class GuardedDom : public jsonread::SaxTypes<Json> {
 public:
-    using number_integer_t = Json::number_integer_t;
-    using number_unsigned_t = Json::number_unsigned_t;
-    using number_float_t = Json::number_float_t;
-    using string_t = Json::string_t;
-    using binary_t = Json::binary_t;
-
     explicit GuardedDom(Json& root) : dom_(root, /*allow_exceptions=*/false) {}
 
     bool null() { return Count() && dom_.null(); }
@@ -118,7 +113,9 @@ private:
 [[noreturn]] void Refuse(const std::string& message) { throw SessionError(message); }
 
 std::string Join(const std::string& path, const char* key) { return path.empty() ? key : path + "." + key; }
-std::string Index(const std::string& path, std::size_t i) { return path + "[" + Number(static_cast<std::int64_t>(i)) + "]"; }
+std::string Index(const std::string& path, std::size_t i) {
+    return path + "[" + Number(static_cast<std::int64_t>(i)) + "]";
+}
 
 [[noreturn]] void WrongType(const std::string& path, const char* want) {
     Refuse("「" + path + "」の型が正しくありません（" + want + "でなければなりません）");
@@ -153,7 +150,8 @@ std::int32_t IntAt(const Json& object, const std::string& path, const char* key,
     const bool huge = v.is_number_unsigned() && v.get<std::uint64_t>() > static_cast<std::uint64_t>(INT64_MAX);
     const std::int64_t n = huge ? 0 : v.is_number_unsigned() ? static_cast<std::int64_t>(v.get<std::uint64_t>())
                                                               : v.get<std::int64_t>();
-    if (huge || n < lo || n > hi) Refuse("「" + Join(path, key) + "」は" + Number(lo) + "～" + Number(hi) + "の整数でなければなりません");
+    if (huge || n < lo || n > hi)
+        Refuse("「" + Join(path, key) + "」は" + Number(lo) + "～" + Number(hi) + "の整数でなければなりません");
     return static_cast<std::int32_t>(n);
 }
 
@@ -330,7 +328,10 @@ std::string ToJson(const Session& s) {
         {"current", current},
         {"round", std::max(0, s.round)},
         {"turn",
-         Json{{"fate", s.turn.fate}, {"fateCount", s.turn.fateCount}, {"adHoc", std::move(adHoc)}, {"swap", s.turn.swapped}}},
+         Json{{"fate", s.turn.fate},
+              {"fateCount", s.turn.fateCount},
+              {"adHoc", std::move(adHoc)},
+              {"swap", s.turn.swapped}}},
         {"command", Utf8(s.command)},
         {"macro", std::max(-1, s.macro)},
         {"window", PlacementJson(s.window)},
@@ -345,18 +346,11 @@ Session FromJson(std::string_view bytes) {
     if (!text::IsUtf8(bytes)) Refuse("UTF-8として読めない文字があります");
     Json root;
     GuardedDom dom(root);
-    bool parsed = false;
-    try {
-        parsed = Json::sax_parse(bytes.begin(), bytes.end(), &dom, nlohmann::detail::input_format_t::json,
-                                 /*strict=*/true, /*ignore_comments=*/false);
-    } catch (const nlohmann::json::exception&) {
-        parsed = false;
-    }
+    const bool parsed = jsonread::SaxParse<Json>(bytes, dom);
     if (dom.tooDeep) Refuse("入れ子が深すぎます（" + Number(kMaxDepth) + "段まで）");
     if (dom.tooMany) Refuse("項目が多すぎます（合わせて" + Number(static_cast<std::int64_t>(kMaxValues)) + "まで）");
     if (!parsed) {
-        const std::size_t pos = std::min(dom.SyntaxPosition(), bytes.size());
-        const std::int64_t line = 1 + std::count(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(pos), '\n');
+        const auto line = static_cast<std::int64_t>(jsonread::LineOf(bytes, dom.SyntaxPosition()));
         Refuse("JSONとして読み込めません（" + Number(line) + "行目）");
     }
     if (!root.is_object()) Refuse("Karvelo のセッションではありません");

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "model/decoded.h"
+#include "model/json_read.h"
 #include "model/variable.h"
 #include "text/encoding.h"
 #include "text/sjis.h"
@@ -149,14 +150,8 @@ const char* ExpectName(Expect e) {
 // The SAX handler: keeps only what the import uses, so that memory follows
 // the text kept rather than the document's shape, and refuses the nesting
 // depth beyond the limit before the parser goes deeper.
-class CharactorSax {
+class CharactorSax : public jsonread::SaxTypes<Json> {
 public:
-    using number_integer_t = Json::number_integer_t;
-    using number_unsigned_t = Json::number_unsigned_t;
-    using number_float_t = Json::number_float_t;
-    using string_t = Json::string_t;
-    using binary_t = Json::binary_t;
-
     explicit CharactorSax(ImportedCharactor& out) : out_(out) {}
 
     // null stands for a field left out; true, false (and binary, which JSON
@@ -376,20 +371,11 @@ private:
 ImportedCharactor ReadJson(std::string_view utf8) {
     ImportedCharactor out;
     CharactorSax sax(out);
-    bool parsed = false;
-    try {
-        parsed = Json::sax_parse(utf8.begin(), utf8.end(), &sax, nlohmann::detail::input_format_t::json,
-                                 /*strict=*/true, /*ignore_comments=*/false);
-    } catch (const nlohmann::json::exception&) {
-        parsed = false;
-    }
+    const bool parsed = jsonread::SaxParse<Json>(utf8, sax);
     if (sax.Failed()) Refuse(sax.Problem(), sax.Message());
     if (!parsed) {
-        std::size_t pos = std::min(sax.SyntaxPosition(), utf8.size());
-        std::size_t line = 1;
-        for (std::size_t i = 0; i < pos; ++i)
-            if (utf8[i] == '\n') ++line;
-        Refuse(ImportProblem::Syntax, "JSONとして読み込めません（" + Number(line) + "行目）");
+        Refuse(ImportProblem::Syntax,
+               "JSONとして読み込めません（" + Number(jsonread::LineOf(utf8, sax.SyntaxPosition())) + "行目）");
     }
     if (!sax.RootWasObject()) Refuse(ImportProblem::NotCharacter, NotAnObjectMessage());
     if (sax.Kind() != "character")

@@ -2,19 +2,16 @@
 // karvelo.exe run as a program of its own from a folder of its own, and
 // driven from the test's process as another program would: menu commands
 // and clicks posted or sent to its windows, its controls found by their
-// class, caption and place, their texts read back (a list view's through
-// memory of the other process, since Windows carries no pointer of a list
-// view message across processes).
+// class, caption and place (../remote_windows.h).
 #include <windows.h>
 
-#include <commctrl.h>
 #include <shellapi.h>
 
-#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "../remote_windows.h"
 #include "app/settings_folder.h"
 #include "ui/application.h"
 
@@ -66,42 +63,9 @@ private:
     std::wstring base_;
 };
 
-inline std::wstring ClassOf(HWND h) {
-    wchar_t cls[64] = {};
-    GetClassNameW(h, cls, 64);
-    return cls;
-}
-
-// A shown top-level window of the process with the class and, unless empty,
-// the title.
-inline HWND TopLevelOf(DWORD pid, const std::wstring& cls = L"KarveloForm", const std::wstring& title = L"") {
-    struct Search {
-        DWORD pid;
-        const std::wstring& cls;
-        const std::wstring& title;
-        HWND found;
-    } s{pid, cls, title, nullptr};
-    EnumWindows(
-        [](HWND h, LPARAM p) -> BOOL {
-            auto* s = reinterpret_cast<Search*>(p);
-            DWORD owner = 0;
-            GetWindowThreadProcessId(h, &owner);
-            if (owner != s->pid || !IsWindowVisible(h) || ClassOf(h) != s->cls) return TRUE;
-            if (!s->title.empty()) {
-                wchar_t text[256] = {};
-                GetWindowTextW(h, text, 256);
-                if (s->title != text) return TRUE;
-            }
-            s->found = h;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&s));
-    return s.found;
-}
-
 // The main window of the process: the one without an owner.
 inline HWND MainWindowOf(DWORD pid) {
-    HWND h = TopLevelOf(pid);
+    HWND h = TopLevelOf(pid, L"KarveloForm");
     return h && !GetWindow(h, GW_OWNER) ? h : nullptr;
 }
 
@@ -164,135 +128,8 @@ private:
     HANDLE process_ = nullptr;
 };
 
-inline std::wstring TextOf(HWND h) {
-    wchar_t buf[4096] = {};
-    SendMessageTimeoutW(h, WM_GETTEXT, 4096, reinterpret_cast<LPARAM>(buf), SMTO_BLOCK, 10000, nullptr);
-    return buf;
-}
-
-// Memory in another process for a message that carries a pointer.
-class RemoteMemory {
-public:
-    RemoteMemory(HWND window, std::size_t size) : size_(size) {
-        DWORD pid = 0;
-        GetWindowThreadProcessId(window, &pid);
-        process_ = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, pid);
-        if (process_) address_ = VirtualAllocEx(process_, nullptr, size, MEM_COMMIT, PAGE_READWRITE);
-    }
-    ~RemoteMemory() {
-        if (address_) VirtualFreeEx(process_, address_, 0, MEM_RELEASE);
-        if (process_) CloseHandle(process_);
-    }
-    RemoteMemory(const RemoteMemory&) = delete;
-    RemoteMemory& operator=(const RemoteMemory&) = delete;
-    char* At(std::size_t offset) const { return static_cast<char*>(address_) + offset; }
-    void Write(std::size_t offset, const void* data, std::size_t n) const {
-        if (address_ && offset + n <= size_) WriteProcessMemory(process_, At(offset), data, n, nullptr);
-    }
-    void Read(std::size_t offset, void* data, std::size_t n) const {
-        if (address_ && offset + n <= size_) ReadProcessMemory(process_, At(offset), data, n, nullptr);
-    }
-
-private:
-    HANDLE process_ = nullptr;
-    void* address_ = nullptr;
-    std::size_t size_;
-};
-
-inline int RowCount(HWND list) { return static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0)); }
-
-inline std::wstring Cell(HWND list, int row, int column) {
-    constexpr std::size_t kChars = 512;
-    RemoteMemory m(list, sizeof(LVITEMW) + kChars * sizeof(wchar_t));
-    LVITEMW item{};
-    item.iSubItem = column;
-    item.pszText = reinterpret_cast<wchar_t*>(m.At(sizeof(LVITEMW)));
-    item.cchTextMax = kChars;
-    m.Write(0, &item, sizeof item);
-    SendMessageW(list, LVM_GETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(m.At(0)));
-    wchar_t text[kChars] = {};
-    m.Read(sizeof(LVITEMW), text, sizeof text);
-    text[kChars - 1] = 0;
-    return text;
-}
-
-inline std::vector<std::wstring> Column(HWND list, int column) {
-    std::vector<std::wstring> rows;
-    for (int i = 0; i < RowCount(list); ++i) rows.push_back(Cell(list, i, column));
-    return rows;
-}
-
-inline std::wstring Header(HWND list, int column) {
-    constexpr std::size_t kChars = 256;
-    RemoteMemory m(list, sizeof(LVCOLUMNW) + kChars * sizeof(wchar_t));
-    LVCOLUMNW col{};
-    col.mask = LVCF_TEXT;
-    col.pszText = reinterpret_cast<wchar_t*>(m.At(sizeof(LVCOLUMNW)));
-    col.cchTextMax = kChars;
-    m.Write(0, &col, sizeof col);
-    SendMessageW(list, LVM_GETCOLUMNW, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(m.At(0)));
-    wchar_t text[kChars] = {};
-    m.Read(sizeof(LVCOLUMNW), text, sizeof text);
-    text[kChars - 1] = 0;
-    return text;
-}
-
-// Selects a row as a click does: the list reports the change to its owner.
-inline void SelectRow(HWND list, int row) {
-    RemoteMemory m(list, sizeof(LVITEMW));
-    LVITEMW item{};
-    item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
-    item.state = LVIS_SELECTED | LVIS_FOCUSED;
-    m.Write(0, &item, sizeof item);
-    SendMessageW(list, LVM_SETITEMSTATE, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(m.At(0)));
-}
-
-inline int SelectedRow(HWND list) {
-    return static_cast<int>(SendMessageW(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
-}
-
-inline bool RowChecked(HWND list, int row) {
-    return ((SendMessageW(list, LVM_GETITEMSTATE, static_cast<WPARAM>(row), LVIS_STATEIMAGEMASK) >> 12) - 1) != 0;
-}
-
 // A menu command, as the menu posts it when an item is chosen.
 inline void PostCommand(HWND main, UINT id) { PostMessageW(main, WM_COMMAND, MAKEWPARAM(id, 0), 0); }
-
-// The child windows of a window, found by what a user sees of them.
-struct Children {
-    explicit Children(HWND parent) {
-        EnumChildWindows(
-            parent,
-            [](HWND h, LPARAM p) -> BOOL {
-                reinterpret_cast<std::vector<HWND>*>(p)->push_back(h);
-                return TRUE;
-            },
-            reinterpret_cast<LPARAM>(&all));
-    }
-    // The button (push, check box or radio) with this caption.
-    HWND Button(const std::wstring& caption) const {
-        for (HWND h : all)
-            if (ClassOf(h) == L"Button" && TextOf(h) == caption) return h;
-        return nullptr;
-    }
-    // Windows of the class whose style has all of `with` and none of
-    // `without`, top to bottom, then left to right.
-    std::vector<HWND> Of(const std::wstring& cls, LONG with = 0, LONG without = 0) const {
-        std::vector<HWND> found;
-        for (HWND h : all) {
-            const LONG style = GetWindowLongW(h, GWL_STYLE);
-            if (ClassOf(h) == cls && (style & with) == with && !(style & without)) found.push_back(h);
-        }
-        std::sort(found.begin(), found.end(), [](HWND a, HWND b) {
-            RECT ra, rb;
-            GetWindowRect(a, &ra);
-            GetWindowRect(b, &rb);
-            return ra.top != rb.top ? ra.top < rb.top : ra.left < rb.left;
-        });
-        return found;
-    }
-    std::vector<HWND> all;
-};
 
 // The main window's controls.
 struct MainControls {
@@ -327,10 +164,13 @@ struct MainControls {
         say = c.Button(L"直接発言");
     }
     // Note k of the ad-hoc modifiers, 0..2.
-    HWND Note(int k) const { return lines.size() > static_cast<std::size_t>(k) ? lines[static_cast<std::size_t>(k)] : nullptr; }
+    HWND Note(int k) const { return At(lines, k); }
     // 0 HP, 1 its maximum, 2 MP, 3 its maximum, ... 8 フェイト, 9 and 10
     // modifier 1's dice and bonus.
-    HWND Dial(int i) const { return dials.size() > static_cast<std::size_t>(i) ? dials[static_cast<std::size_t>(i)] : nullptr; }
+    HWND Dial(int i) const { return At(dials, i); }
+    static HWND At(const std::vector<HWND>& v, int i) {
+        return i >= 0 && static_cast<std::size_t>(i) < v.size() ? v[static_cast<std::size_t>(i)] : nullptr;
+    }
 
     HWND gmList = nullptr, modifiers = nullptr, macros = nullptr, notice = nullptr, command = nullptr;
     HWND fate = nullptr, modifier1 = nullptr, swap = nullptr, paste = nullptr, say = nullptr;

@@ -118,6 +118,57 @@ public:
     }
 };
 
+// A folder of the test's own holding a Settings folder, removed with all it
+// holds at the end (ASCII file names in it: under LANG=C, Wine cannot store
+// Japanese ones).
+class TestRoot {
+public:
+    explicit TestRoot(const std::wstring& prefix) {
+        wchar_t temp[MAX_PATH] = {};
+        GetTempPathW(MAX_PATH, temp);
+        static int counter = 0;
+        path_ = std::wstring(temp) + prefix + std::to_wstring(GetCurrentProcessId()) + L"-" +
+                std::to_wstring(++counter) + L"\\";
+        Remove(path_);  // left by a run that was ended, whose process id came round again
+        created_ = CreateDirectoryW(path_.c_str(), nullptr) &&
+                   CreateDirectoryW((path_ + L"Settings").c_str(), nullptr);
+    }
+    ~TestRoot() { Remove(path_); }
+    TestRoot(const TestRoot&) = delete;
+    TestRoot& operator=(const TestRoot&) = delete;
+    bool Created() const { return created_; }
+    // Ends in "\".
+    const std::wstring& Path() const { return path_; }
+    // A file below the folder ("Settings\\alice.txt"), made or replaced.
+    bool Put(const std::wstring& name, const std::string& bytes) const {
+        HANDLE f = CreateFileW((path_ + name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        if (f == INVALID_HANDLE_VALUE) return false;
+        DWORD written = 0;
+        WriteFile(f, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+        CloseHandle(f);
+        return written == bytes.size();
+    }
+
+private:
+    static void Remove(const std::wstring& folder) {
+        WIN32_FIND_DATAW f{};
+        HANDLE find = FindFirstFileW((folder + L"*").c_str(), &f);
+        if (find != INVALID_HANDLE_VALUE) {
+            do {
+                const std::wstring name = f.cFileName;
+                if (name == L"." || name == L"..") continue;
+                SetFileAttributesW((folder + name).c_str(), FILE_ATTRIBUTE_NORMAL);
+                if (f.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) Remove(folder + name + L"\\");
+                else DeleteFileW((folder + name).c_str());
+            } while (FindNextFileW(find, &f));
+            FindClose(find);
+        }
+        RemoveDirectoryW(folder.c_str());
+    }
+    std::wstring path_;
+    bool created_ = false;
+};
+
 // The main window ends the message loop when it is destroyed: the WM_QUIT a
 // finished test leaves behind must not end the modal runs of the next one.
 inline void DropQuitMessages() {

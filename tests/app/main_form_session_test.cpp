@@ -22,7 +22,8 @@ const char* const kAlice =
 const char* const kBob =
     "ボブ\r\n[Params]\r\nHP=12/12\r\nMP=3\r\nFP=\r\nFMP=\r\n[Values]\r\n[Messages]\r\n1d100<=50 目星\r\n"
     "CCB<=40 聞き耳\r\n";
-const char* const kCarol = "キャロル\r\n[Params]\r\nHP=8/8\r\nMP=3/3\r\nFP=\r\nFMP=\r\n[Values]\r\n[Messages]\r\nk20+3 威力\r\n";
+const char* const kCarol =
+    "キャロル\r\n[Params]\r\nHP=8/8\r\nMP=3/3\r\nFP=\r\nFMP=\r\n[Values]\r\n[Messages]\r\nk20+3 威力\r\n";
 
 // Pumps this thread's messages until `done` holds, for at most 15 s.
 bool PumpUntil(const std::function<bool()>& done) {
@@ -39,45 +40,14 @@ class SessionTest : public MainFormTest {
 protected:
     void SetUp() override {
         MainFormTest::SetUp();
-        wchar_t temp[MAX_PATH] = {};
-        GetTempPathW(MAX_PATH, temp);
-        static int counter = 0;
-        root = std::wstring(temp) + L"karvelo-session-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
-               std::to_wstring(++counter) + L"\\";
-        RemoveTree(root);  // left by a run that was ended, whose process id came round again
-        ASSERT_TRUE(CreateDirectoryW(root.c_str(), nullptr));
-        ASSERT_TRUE(CreateDirectoryW((root + L"Settings").c_str(), nullptr));
+        ASSERT_TRUE(folder.Created());
+        root = folder.Path();
         charactorForm.SetRootFolder(root);
         Put(L"Settings\\alice.txt", kAlice);
         Put(L"Settings\\bob.txt", kBob);
         Put(L"Settings\\carol.txt", kCarol);
     }
-    void TearDown() override {
-        RemoveTree(root);
-        MainFormTest::TearDown();
-    }
-    static void RemoveTree(const std::wstring& folder) {
-        WIN32_FIND_DATAW f{};
-        HANDLE find = FindFirstFileW((folder + L"*").c_str(), &f);
-        if (find != INVALID_HANDLE_VALUE) {
-            do {
-                const std::wstring name = f.cFileName;
-                if (name == L"." || name == L"..") continue;
-                SetFileAttributesW((folder + name).c_str(), FILE_ATTRIBUTE_NORMAL);
-                if (f.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) RemoveTree(folder + name + L"\\");
-                else DeleteFileW((folder + name).c_str());
-            } while (FindNextFileW(find, &f));
-            FindClose(find);
-        }
-        RemoveDirectoryW(folder.c_str());
-    }
-    void Put(const std::wstring& name, const std::string& bytes) {
-        HANDLE f = CreateFileW((root + name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-        ASSERT_NE(f, INVALID_HANDLE_VALUE);
-        DWORD written = 0;
-        WriteFile(f, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
-        CloseHandle(f);
-    }
+    void Put(const std::wstring& name, const std::string& bytes) { ASSERT_TRUE(folder.Put(name, bytes)); }
     bool Exists(const std::wstring& name) const {
         return GetFileAttributesW((root + name).c_str()) != INVALID_FILE_ATTRIBUTES;
     }
@@ -141,6 +111,7 @@ protected:
         charactorForm.SetOpenName("carol");
     }
 
+    TestRoot folder{L"karvelo-session-"};
     std::wstring root;
 };
 

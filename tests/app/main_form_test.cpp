@@ -377,14 +377,9 @@ class CharacterDialogFlowTest : public MainFormTest {
 protected:
     void SetUp() override {
         MainFormTest::SetUp();
-        wchar_t temp[MAX_PATH] = {};
-        GetTempPathW(MAX_PATH, temp);
-        static int counter = 0;
-        root = std::wstring(temp) + L"karvelo-mainflow-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
-               std::to_wstring(++counter) + L"\\";
+        ASSERT_TRUE(folder.Created());
+        root = folder.Path();
         settings = root + L"Settings\\";
-        ASSERT_TRUE(CreateDirectoryW(root.c_str(), nullptr));
-        ASSERT_TRUE(CreateDirectoryW(settings.c_str(), nullptr));
         charactorForm.SetRootFolder(root);
         // Alice and Bob show the same resources, so that nothing but the
         // replacement itself can rename the GM list's row.
@@ -395,18 +390,8 @@ protected:
         Put(L"carol.txt", "キャロル\r\n[Params]\r\nHP=8/8\r\nMP=3/3\r\nFP=\r\nFMP=\r\n[Values]\r\n"
                           "[Messages]\r\nk20+3 威力\r\n");
     }
-    void TearDown() override {
-        for (const wchar_t* name : {L"alice.txt", L"bob.txt", L"carol.txt"}) DeleteFileW((settings + name).c_str());
-        RemoveDirectoryW(settings.c_str());
-        RemoveDirectoryW(root.c_str());
-        MainFormTest::TearDown();
-    }
     void Put(const std::wstring& name, const std::string& sjis) {
-        HANDLE f = CreateFileW((settings + name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-        ASSERT_NE(f, INVALID_HANDLE_VALUE);
-        DWORD written = 0;
-        WriteFile(f, sjis.data(), static_cast<DWORD>(sjis.size()), &written, nullptr);
-        CloseHandle(f);
+        ASSERT_TRUE(folder.Put(L"Settings\\" + name, sjis));
     }
 
     // "キャラクターの設定(&C)" chosen from the menu; `user` acts in the dialog
@@ -443,6 +428,7 @@ protected:
         return rows;
     }
 
+    TestRoot folder{L"karvelo-mainflow-"};
     std::wstring root, settings;
 };
 

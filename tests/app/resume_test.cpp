@@ -31,7 +31,8 @@ const char* const kAlice =
     "[Messages]\r\n2d6+{命中} 攻撃\r\n3B6 射撃\r\n";
 const char* const kBob =
     "ボブ\r\n[Params]\r\nHP=12/12\r\nMP=3\r\nFP=\r\nFMP=\r\n[Values]\r\n[Messages]\r\n1d100<=50 目星\r\n";
-const char* const kCarol = "キャロル\r\n[Params]\r\nHP=8/8\r\nMP=3/3\r\nFP=\r\nFMP=\r\n[Values]\r\n[Messages]\r\nk20+3 威力\r\n";
+const char* const kCarol =
+    "キャロル\r\n[Params]\r\nHP=8/8\r\nMP=3/3\r\nFP=\r\nFMP=\r\n[Values]\r\n[Messages]\r\nk20+3 威力\r\n";
 
 // The main window's menu commands. Under Wine another program's menus are
 // out of reach (GetSubMenu of another process's menu fails); karvelo.exe

@@ -18,10 +18,12 @@
 #include <vector>
 
 #include "../read_bytes.h"
+#include "../remote_windows.h"
 
 namespace {
 
 using karvelo::testfiles::ReadBytes;
+using namespace karvelo::testing;
 
 std::wstring Env(const wchar_t* name) {
     const wchar_t* value = _wgetenv(name);
@@ -41,52 +43,6 @@ std::wstring FromCodePage932(const std::string& s) {
     return w;
 }
 
-// WM_GETTEXT is carried across processes (GetWindowText would only read
-// the caption kept for another process's window, not an edit box's text).
-std::wstring TextOf(HWND h) {
-    wchar_t buf[512] = {};
-    DWORD_PTR got = 0;
-    SendMessageTimeoutW(h, WM_GETTEXT, 512, reinterpret_cast<LPARAM>(buf), SMTO_ABORTIFHUNG, 5000, &got);
-    return buf;
-}
-
-std::wstring ClassOf(HWND h) {
-    wchar_t buf[64] = {};
-    GetClassNameW(h, buf, 64);
-    return buf;
-}
-
-// The visible top-level windows of a process that pass the filter.
-std::vector<HWND> WindowsOf(DWORD pid, const std::function<bool(HWND)>& filter) {
-    struct Search {
-        DWORD pid;
-        const std::function<bool(HWND)>* filter;
-        std::vector<HWND> found;
-    } s{pid, &filter, {}};
-    EnumWindows(
-        [](HWND h, LPARAM p) -> BOOL {
-            auto* s = reinterpret_cast<Search*>(p);
-            DWORD owner = 0;
-            GetWindowThreadProcessId(h, &owner);
-            if (owner == s->pid && IsWindowVisible(h) && (*s->filter)(h)) s->found.push_back(h);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&s));
-    return s.found;
-}
-
-std::vector<HWND> Descendants(HWND parent) {
-    std::vector<HWND> all;
-    EnumChildWindows(
-        parent,
-        [](HWND h, LPARAM p) -> BOOL {
-            reinterpret_cast<std::vector<HWND>*>(p)->push_back(h);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&all));
-    return all;
-}
-
 // Polls for up to about 30 seconds.
 HWND WaitForWindow(const std::function<HWND()>& find) {
     for (int i = 0; i < 600; ++i) {
@@ -94,52 +50,6 @@ HWND WaitForWindow(const std::function<HWND()>& find) {
         Sleep(50);
     }
     return nullptr;
-}
-
-// Memory in the program's process for the list view's messages, whose
-// pointers are not carried across processes.
-class RemoteBuffer {
-public:
-    RemoteBuffer(HANDLE process, size_t size) : process_(process) {
-        at_ = VirtualAllocEx(process, nullptr, size, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
-    }
-    ~RemoteBuffer() {
-        if (at_) VirtualFreeEx(process_, at_, 0, MEM_RELEASE);
-    }
-    RemoteBuffer(const RemoteBuffer&) = delete;
-    RemoteBuffer& operator=(const RemoteBuffer&) = delete;
-    char* At() const { return static_cast<char*>(at_); }
-    bool Write(size_t offset, const void* data, size_t size) {
-        return WriteProcessMemory(process_, At() + offset, data, size, nullptr);
-    }
-    bool Read(size_t offset, void* data, size_t size) {
-        return ReadProcessMemory(process_, At() + offset, data, size, nullptr);
-    }
-
-private:
-    HANDLE process_;
-    void* at_ = nullptr;
-};
-
-std::wstring RowText(RemoteBuffer& remote, HWND list, int row) {
-    constexpr size_t kText = 256;
-    LVITEMW item{};
-    item.iSubItem = 0;
-    item.pszText = reinterpret_cast<wchar_t*>(remote.At() + kText);
-    item.cchTextMax = 256;
-    remote.Write(0, &item, sizeof item);
-    SendMessageW(list, LVM_GETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(remote.At()));
-    wchar_t text[256] = {};
-    remote.Read(kText, text, sizeof text - sizeof(wchar_t));
-    return text;
-}
-
-void SelectRow(RemoteBuffer& remote, HWND list, int row) {
-    LVITEMW item{};
-    item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
-    item.state = LVIS_SELECTED | LVIS_FOCUSED;
-    remote.Write(0, &item, sizeof item);
-    SendMessageW(list, LVM_SETITEMSTATE, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(remote.At()));
 }
 
 void Key(BYTE vk, bool up) { keybd_event(vk, static_cast<BYTE>(MapVirtualKeyW(vk, 0)), up ? KEYEVENTF_KEYUP : 0, 0); }
@@ -164,7 +74,6 @@ public:
     Program& operator=(const Program&) = delete;
     bool Started() const { return started_; }
     DWORD Pid() const { return pi_.dwProcessId; }
-    HANDLE Process() const { return pi_.hProcess; }
     // Waits for the end; the exit code, or STILL_ACTIVE.
     DWORD WaitForExit() {
         DWORD code = STILL_ACTIVE;
@@ -252,12 +161,11 @@ TEST(Package, TheSamplesAreListedAndLoadWithoutError) {
     // The file list is the dialog's own list view; the pages hold others.
     HWND list = FindWindowExW(dialog, nullptr, L"SysListView32", nullptr);
     ASSERT_NE(list, nullptr);
-    RemoteBuffer remote(program.Process(), 4096);
-    ASSERT_NE(remote.At(), nullptr);
+    ASSERT_TRUE(RemoteMemory(list, 16).Valid());
 
     const int rows = static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
     std::vector<std::wstring> listed;
-    for (int i = 0; i < rows; ++i) listed.push_back(RowText(remote, list, i));
+    for (int i = 0; i < rows; ++i) listed.push_back(Cell(list, i, 0));
     std::vector<std::wstring> expected;
     for (const auto& [caption, bytes] : samples) expected.push_back(caption);
     std::vector<std::wstring> sortedListed = listed;
@@ -268,7 +176,7 @@ TEST(Package, TheSamplesAreListedAndLoadWithoutError) {
     for (int row = 0; row < rows; ++row) {
         const std::wstring caption = listed[static_cast<size_t>(row)];
         SCOPED_TRACE(testing::PrintToString(caption));
-        SelectRow(remote, list, row);
+        SelectRow(list, row);
         // The character's name (the file's first line) in the name box.
         const std::string& bytes = samples[caption];
         const std::wstring name = FromCodePage932(bytes.substr(0, bytes.find("\r\n")));
