@@ -11,7 +11,6 @@
 #include "editors/charactor_form.h"
 #include "editors/export_form.h"
 #include "text/codepage.h"
-#include "ui/application.h"
 #include "ui/callback_guard.h"
 
 namespace karvelo {
@@ -338,10 +337,9 @@ void TMainForm::Relayout() {
     }
     ListView2.SetBounds(L.listView2);
     ListView2.SetColumnWidth(0, FillColumnWidth());
-    const int inset = Scale(mainform::kNoticeMargin);
-    Label12.SetBounds(L.notice.Height() > 0 ? Rect{L.notice.left + inset, L.notice.top + inset, L.notice.right - inset,
-                                                   L.notice.bottom - inset}
-                                            : L.notice);
+    // The line's frame inside the strip, a margin from the window's edges.
+    const int inset = L.notice.Height() > 0 ? Scale(mainform::kNoticeMargin) : 0;
+    Label12.SetBounds(Rect{L.notice.left + inset, L.notice.top + inset, L.notice.right - inset, L.notice.bottom - inset});
     // Controls that moved are painted afresh, and so is the ground they left:
     // Wine keeps the old bits of a moved child otherwise.
     RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
@@ -716,7 +714,7 @@ void TMainForm::Button1Click(const void* sender) {
     if (found) {
         if (FDestEditForm->Target().DestWnd != delivery::kNoWindow) SetNotice(Notice::Target, {});
     } else {
-        SetNotice(Notice::Target, "送り先「" + session::TargetName(CaptureSession().target) +
+        SetNotice(Notice::Target, "送り先「" + session::TargetName(CapturedTarget()) +
                                       "」が見つからないため、送りませんでした。起動し直したときは、次に送るときにまた探します");
     }
 }

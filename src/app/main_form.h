@@ -191,6 +191,8 @@ public:
     void SetSessionKeeper(TSessionKeeper* keeper) { FSession = keeper; }
     // What the window holds now.
     session::Session CaptureSession() const;
+    // Its target: the one chosen, or the one wanted since the start.
+    session::Target CapturedTarget() const;
     // What a resume could not bring back.
     struct ResumeReport {
         std::vector<std::string> leftOut;  // entries whose file is gone or no longer loads

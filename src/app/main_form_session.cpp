@@ -124,17 +124,22 @@ void TMainForm::EnsureDecoded(int index) {
     p.decoded = true;
 }
 
+session::Target TMainForm::CapturedTarget() const {
+    session::Target target;
+    if (!FDestEditForm) return target;
+    const delivery::DestEditLogic& t = FDestEditForm->Target();
+    if (t.DestKind != delivery::kKindNone)
+        target = {t.DestKind, t.DestExeName, t.DestTitle, false};
+    else if (t.Pending.kind != delivery::kKindNone)
+        target = {t.Pending.kind, t.Pending.exe, t.Pending.title, false};
+    target.clipboard = FDestEditForm->ClipboardMode();
+    return target;
+}
+
 session::Session TMainForm::CaptureSession() const {
     session::Session s;
     s.gmMode = GMG1 && GMG1->Checked();
-    if (FDestEditForm) {
-        const delivery::DestEditLogic& t = FDestEditForm->Target();
-        if (t.DestKind != delivery::kKindNone)
-            s.target = {t.DestKind, t.DestExeName, t.DestTitle, false};
-        else if (t.Pending.kind != delivery::kKindNone)
-            s.target = {t.Pending.kind, t.Pending.exe, t.Pending.title, false};
-        s.target.clipboard = FDestEditForm->ClipboardMode();
-    }
+    s.target = CapturedTarget();
     if (FCharactors) {
         for (int i = 0; i < FCharactors->Count(); ++i) {
             session::Charactor c = PlayOf(*FCharactors->Items(i));
