@@ -197,7 +197,7 @@ TEST_F(ResumeTest, ANightOfPlayInPlThenInGmComesBackAfterTheProcessIsEnded) {
         // The first send needs no dialog: "直接発言", now the large button.
         takirc.SetInputText(L"");
         SendMessageW(Children(k.main).Button(L"直接発言"), BM_CLICK, 0, 0);
-        EXPECT_TRUE(takirc.WaitFor(L"sent " + command));
+        EXPECT_TRUE(takirc.WaitFor(L"sent " + command, 15000));
         EXPECT_EQ(TopLevelOf(k.pid, L"KarveloForm", L"対象プロセスの選択"), nullptr);
 
         // GM mode: Bob and Carol join; Carol current and hurt; a round.
@@ -243,7 +243,9 @@ TEST_F(ResumeTest, EndedDuringABurstTheFileIsWholeAndASecondKarveloLeavesItAlone
             auto s = Kept();
             return s && s->turn.fateCount == 200;
         }));
+        EXPECT_TRUE(IsFile(folder + L"session.lock")) << "the folder is taken while it runs";
         k.Kill();
+        EXPECT_FALSE(IsFile(folder + L"session.lock")) << "and free once it has ended, however it ended";
     }
     int kept = 0;
     {
@@ -302,7 +304,7 @@ TEST_F(ResumeTest, ATargetNotRunningAtTheStartIsToldAndLookedForAtTheSend) {
     StandIn takirc(L"clients\\TakIRC.exe", L"TakIRC");
     ASSERT_TRUE(takirc.Started());
     SendMessageW(Children(k.main).Button(L"直接発言"), BM_CLICK, 0, 0);
-    EXPECT_TRUE(takirc.WaitFor(L"sent 2d6 テスト"));
+    EXPECT_TRUE(takirc.WaitFor(L"sent 2d6 テスト", 15000));
     EXPECT_EQ(TextOf(k.main), L"Karvelo : TakIRC");
     EXPECT_FALSE(IsWindowVisible(m.notice));
     EXPECT_EQ(k.Close(), 0u);

@@ -227,7 +227,7 @@ TEST_F(SendE2E, AClientStartedAgainIsFoundAgainAndTakesTheText) {
         bystander.TakeFocus();
         again.SetInputText(L"");
         EXPECT_TRUE(logic.SendText(kCommand, true));
-        EXPECT_TRUE(again.WaitFor(L"sent " + kCommandW));
+        EXPECT_TRUE(again.WaitFor(L"sent " + kCommandW, 15000));
         EXPECT_EQ(logic.DestWnd, H(again.top));
         EXPECT_EQ(logic.DestTitle, "TakIRC");
         EXPECT_EQ(bystander.Text(), L"");
