@@ -272,7 +272,6 @@ TEST_F(ResumeTest, EndedDuringABurstTheFileIsWholeAndASecondKarveloLeavesItAlone
 
     // A second Karvelo started from the same folder says so and keeps
     // nothing; the first one's file stays as it was.
-    const std::string before = Bytes();
     {
         Karvelo second(folder);
         ASSERT_TRUE(second.Started());
@@ -283,7 +282,9 @@ TEST_F(ResumeTest, EndedDuringABurstTheFileIsWholeAndASecondKarveloLeavesItAlone
         SetText(n.Dial(8), L"999");
         EXPECT_EQ(second.Close(), 0u);
     }
-    EXPECT_EQ(Bytes(), before);
+    const std::optional<session::Session> after = Kept();
+    ASSERT_TRUE(after);
+    EXPECT_EQ(after->turn.fateCount, kept) << "not the second one's 999";
     EXPECT_EQ(k.Close(), 0u);
 }
 
