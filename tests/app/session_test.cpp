@@ -97,8 +97,24 @@ std::string Edited(const std::function<void(Json&)>& edit) {
 
 std::string Repeated(const std::string& piece, std::size_t n, const std::string& open, const std::string& close) {
     std::string s = open;
-    for (std::size_t i = 0; i < n; ++i) s += (i ? "," : "") + piece;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i) s += ',';
+        s += piece;
+    }
     return s + close;
+}
+
+// The written form of Full() with n copies of its second character, made as
+// text: a document of that many would take long to build.
+std::string WithCharacters(std::size_t n) {
+    Json j = Json::parse(ToJson(Full()));
+    const std::string one = j["characters"][1].dump();
+    j["characters"] = Json::array();
+    j["current"] = -1;
+    std::string text = j.dump();
+    const std::string empty = "\"characters\":[]";
+    text.replace(text.find(empty), empty.size(), "\"characters\":" + Repeated(one, n, "[", "]"));
+    return text;
 }
 
 TEST(SessionFile, AnythingElseIsRefusedWithWhatIsWrong) {
@@ -148,20 +164,8 @@ TEST(SessionFile, AnythingElseIsRefusedWithWhatIsWrong) {
         {"empty tag", Edited([](Json& j) { j["characters"][0]["modifiers"][0]["tags"][0] = ""; }),
          "タグとして使えません"},
         {"window of no size", Edited([](Json& j) { j["window"]["width"] = 0; }), "「window.width」は1～"},
-        {"100,000 characters",
-         Edited([](Json& j) {
-             Json one = j["characters"][1];
-             j["characters"] = Json::array();
-             for (int i = 0; i < 100000; ++i) j["characters"].push_back(one);
-         }),
-         "すぎます"},  // too large a file or too many values: one of the limits
-        {"1,001 characters",
-         Edited([](Json& j) {
-             Json one = j["characters"][1];
-             j["characters"] = Json::array();
-             for (int i = 0; i < 1001; ++i) j["characters"].push_back(one);
-         }),
-         "キャラクターが多すぎます（1000まで）"},
+        {"100,000 characters", WithCharacters(100000), "ファイルが大きすぎます（4MBまで）"},
+        {"1,001 characters", WithCharacters(1001), "キャラクターが多すぎます（1000まで）"},
         {"deep nesting", std::string(100000, '[') + std::string(100000, ']'), "入れ子が深すぎます（8段まで）"},
         {"many values", Repeated("0", 600000, "[", "]"), "項目が多すぎます"},
         {"too large", std::string(kMaxFileBytes + 1, ' '), "ファイルが大きすぎます（4MBまで）"},
