@@ -194,10 +194,12 @@ TEST_F(ResumeTest, ANightOfPlayInPlThenInGmComesBackAfterTheProcessIsEnded) {
         EXPECT_EQ(TextOf(m.command), command);
         EXPECT_FALSE(IsWindowVisible(m.notice)) << "nothing to tell";
 
-        // The first send needs no dialog: "直接発言", now the large button.
+        // The first send needs no dialog. ("貼りつけ", the small button now:
+        // what arrives is the input box's text, whichever window has the
+        // keyboard then.)
         takirc.SetInputText(L"");
-        SendMessageW(Children(k.main).Button(L"直接発言"), BM_CLICK, 0, 0);
-        EXPECT_TRUE(takirc.WaitFor(L"sent " + command, 15000));
+        SendMessageW(Children(k.main).Button(L"貼りつけ"), BM_CLICK, 0, 0);
+        EXPECT_TRUE(takirc.WaitFor(L"text input " + command, 15000));
         EXPECT_EQ(TopLevelOf(k.pid, L"KarveloForm", L"対象プロセスの選択"), nullptr);
 
         // GM mode: Bob and Carol join; Carol current and hurt; a round.
@@ -304,8 +306,8 @@ TEST_F(ResumeTest, ATargetNotRunningAtTheStartIsToldAndLookedForAtTheSend) {
     // The client starts later (and with another title): the send finds it.
     StandIn takirc(L"clients\\TakIRC.exe", L"TakIRC");
     ASSERT_TRUE(takirc.Started());
-    SendMessageW(Children(k.main).Button(L"直接発言"), BM_CLICK, 0, 0);
-    EXPECT_TRUE(takirc.WaitFor(L"sent 2d6 テスト", 15000));
+    SendMessageW(Children(k.main).Button(L"貼りつけ"), BM_CLICK, 0, 0);
+    EXPECT_TRUE(takirc.WaitFor(L"text input 2d6 テスト", 15000));
     EXPECT_EQ(TextOf(k.main), L"Karvelo : TakIRC");
     EXPECT_FALSE(IsWindowVisible(m.notice));
     EXPECT_EQ(k.Close(), 0u);
