@@ -12,7 +12,7 @@ packages=(
   fonts-ipafont-gothic locales
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format
   python3
 )
 missing=()
