@@ -110,7 +110,7 @@ TEST_F(FormTest, IsCreatedHiddenWithTheControlsOfTheDialog) {
         {form.ListView1(), L"", {20, 92, 389, 208}},
         {form.Button1(), L"OK", {236, 220, 311, 245}},
         {form.Button2(), L"キャンセル", {316, 220, 391, 245}},
-        {form.CheckBox1(), L"クリップボード経由で貼り付けする", {4, 224, 181, 241}},
+        {form.CheckBox1(), L"クリップボード経由で貼り付けする", {4, 224, 228, 241}},
     };
     for (const Control& c : controls) {
         SCOPED_TRACE(::testing::PrintToString(std::wstring(c.caption)));
@@ -130,6 +130,17 @@ TEST_F(FormTest, IsCreatedHiddenWithTheControlsOfTheDialog) {
         EXPECT_STREQ(lf.lfFaceName, ui::ChooseUiFont().name);
         EXPECT_EQ(lf.lfHeight, -11);
     }
+    // The check box's caption is drawn whole beside its box in that font.
+    HDC dc = GetDC(form.CheckBox1());
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(form.CheckBox1(), WM_GETFONT, 0, 0)));
+    const std::wstring caption = TextOf(form.CheckBox1());
+    SIZE text{};
+    GetTextExtentPoint32W(dc, caption.c_str(), static_cast<int>(caption.size()), &text);
+    SelectObject(dc, old);
+    ReleaseDC(form.CheckBox1(), dc);
+    RECT box{};
+    GetClientRect(form.CheckBox1(), &box);
+    EXPECT_LE(GetSystemMetrics(SM_CXMENUCHECK) + 4 + text.cx, box.right) << "text " << text.cx << " px";
     EXPECT_EQ(GetWindowLongPtrW(form.Button1(), GWL_STYLE) & BS_TYPEMASK, BS_DEFPUSHBUTTON);
     EXPECT_FALSE(Checked(form.CheckBox1()));
     EXPECT_EQ(form.DestName(), "プロセス設定なし");
