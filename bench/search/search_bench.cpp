@@ -33,29 +33,15 @@
 #include "ui/controls.h"
 #include "ui/form.h"
 #include "ui/search_box.h"
+#include "window_timing.h"
 
 namespace {
 
 using namespace karvelo;
+using bench::Median;
+using bench::Now;
 
 constexpr int kMacros = 2000;
-
-double Now() {
-    static LARGE_INTEGER freq = [] {
-        LARGE_INTEGER f;
-        QueryPerformanceFrequency(&f);
-        return f;
-    }();
-    LARGE_INTEGER t;
-    QueryPerformanceCounter(&t);
-    return static_cast<double>(t.QuadPart) * 1000.0 / static_cast<double>(freq.QuadPart);
-}
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
 
 // Macros as a character brought from a sheet site shows them: a dice
 // expression, a name (katakana, kanji, half-width kana, Latin letters) and

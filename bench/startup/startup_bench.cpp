@@ -15,7 +15,12 @@
 #include <string>
 #include <vector>
 
+#include "window_timing.h"
+
 namespace {
+
+using karvelo::bench::Median;
+using karvelo::bench::Now;
 
 std::wstring Folder() {
     wchar_t path[MAX_PATH * 4];
@@ -29,17 +34,6 @@ std::wstring Relative(const char* rel) {
     for (auto& c : w)
         if (c == L'/') c = L'\\';
     return Folder() + w;
-}
-
-double Now() {
-    static LARGE_INTEGER freq = [] {
-        LARGE_INTEGER f;
-        QueryPerformanceFrequency(&f);
-        return f;
-    }();
-    LARGE_INTEGER t;
-    QueryPerformanceCounter(&t);
-    return static_cast<double>(t.QuadPart) * 1000.0 / static_cast<double>(freq.QuadPart);
 }
 
 bool HasShownWindow(DWORD pid) {
@@ -86,12 +80,6 @@ double TimeOneStart(const std::wstring& exe) {
     CloseHandle(pi.hThread);
     CloseHandle(pi.hProcess);
     return shown;
-}
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
 }  // namespace
