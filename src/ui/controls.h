@@ -283,8 +283,9 @@ public:
     // Rows for the items given, in the order given, from the same
     // collection of texts as the rows shown: the rows of items shown already
     // stay as they are, those of other items go, and rows for the items not
-    // yet shown come in. The selected item stays selected while it is
-    // shown; otherwise no row is selected. Both calls raise no callback.
+    // yet shown come in (the same items as shown: nothing is touched). The
+    // selected item stays selected, and in view, while it is shown;
+    // otherwise no row is selected. Both calls raise no callback.
     void ShowItems(const std::vector<int>& items, const std::vector<std::string>& texts);
     // The item a row shows, or -1 (a row added with Add, or no such row).
     int ItemAt(int row) const;
