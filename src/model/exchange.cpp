@@ -466,6 +466,11 @@ std::string NotUtf8Message() { return "UTF-8として読めない文字があり
 
 std::string TooLargeMessage() { return "データが大きすぎます（" + Number(kMaxImportBytes >> 20) + "MBまで）"; }
 
+std::string CharactorTooLargeMessage() {
+    return "読み込むとキャラクターが大きすぎます（キャラクターファイルは" + Number(kMaxCharactorFileBytes >> 20) +
+           "MBまで）";
+}
+
 ImportedCharactor ImportCharactor(std::string_view utf8, ExchangeFormat format) {
     if (utf8.size() > kMaxImportBytes) Refuse(ImportProblem::TooLarge, TooLargeMessage());
     if (!text::IsUtf8(utf8)) Refuse(ImportProblem::NotUtf8, NotUtf8Message());

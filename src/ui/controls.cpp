@@ -860,7 +860,10 @@ LRESULT ListView::OnNotify(NMHDR* hdr, bool& handled) {
         case LVN_ENDLABELEDITW: {
             auto* di = reinterpret_cast<NMLVDISPINFOW*>(hdr);
             handled = true;
-            if (!di->item.pszText) return FALSE;  // abandoned
+            if (!di->item.pszText) {
+                if (onLabelEditAbandoned) onLabelEditAbandoned(di->item.iItem);
+                return FALSE;
+            }
             if (!onLabelEdited) return TRUE;
             std::string text = WideToSjis(di->item.pszText);
             int row = di->item.iItem;

@@ -370,6 +370,8 @@ public:
     // The handler may change text; return true to give the row that caption,
     // false to leave the row alone (for instance after deleting it).
     std::function<bool(int row, std::string& text)> onLabelEdited;
+    // In-place editing was abandoned (Esc): the row keeps its caption.
+    std::function<void(int row)> onLabelEditAbandoned;
 
 protected:
     LRESULT OnNotify(NMHDR* hdr, bool& handled) override;

@@ -406,6 +406,33 @@ TEST_F(CharactorFilesTest, AFileOverTheLimitIsRefusedAndLeavesTheRecordAlone) {
     EXPECT_EQ(data.SaveToText(), before);
 }
 
+TEST_F(CharactorFilesTest, ACharacterTooLargeToBeReadAgainIsNotWritten) {
+    // A message line that brings the file to the limit is written and read
+    // back; one byte more and nothing is written.
+    TTRPGCharactorData c;
+    c.SetName("大きい");
+    const std::size_t room = kMaxCharactorFileBytes - c.SaveToText().size() - 2;  // besides its CR LF
+    c.Message().Add(std::string(room, 'x'));
+    c.SaveToFile(Path("limit.txt"));
+    TTRPGCharactorData back;
+    back.LoadFromFile(Path("limit.txt"));
+    ASSERT_EQ(back.Message().Count(), 1u);
+    EXPECT_EQ(back.Message()[0].size(), room);
+
+    c.Message().Clear();
+    c.Message().Add(std::string(room + 1, 'x'));
+    try {
+        c.SaveToFile(Path("over.txt"));
+        FAIL() << "no error";
+    } catch (const FileTooLargeError& e) {
+        EXPECT_EQ(std::string(e.what()), "ファイル \"" + Path("over.txt") +
+                                             "\" に書き込めません (ファイルが大きすぎます。書き込めるのは 2 MB までです)");
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "over.txt"));
+    EXPECT_NO_THROW(CheckCharactorFileSize(std::string(kMaxCharactorFileBytes, 'x'), "a.txt"));
+    EXPECT_THROW(CheckCharactorFileSize(std::string(kMaxCharactorFileBytes + 1, 'x'), "a.txt"), FileTooLargeError);
+}
+
 TEST_F(CharactorFilesTest, AFailedSaveReportsTheFile) {
     try {
         SampleCharacter()->SaveToFile(Path("no-folder/x.txt"));
