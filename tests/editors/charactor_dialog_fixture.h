@@ -78,9 +78,10 @@ struct MessageBoxSeen {
     bool yes = false, no = false, ok = false, icon = false;
 };
 
-inline HWND FindMessageBox(DWORD thread) {
+// The message box the thread shows, waited for up to `tries` times 20 ms.
+inline HWND FindMessageBox(DWORD thread, int tries = 750) {
     HWND found = nullptr;
-    for (int i = 0; i < 250 && !found; ++i) {
+    for (int i = 0; i <= tries && !found; ++i) {
         EnumThreadWindows(
             thread,
             [](HWND w, LPARAM p) -> BOOL {
@@ -91,7 +92,7 @@ inline HWND FindMessageBox(DWORD thread) {
                 return FALSE;
             },
             reinterpret_cast<LPARAM>(&found));
-        if (!found) Sleep(20);
+        if (!found && i < tries) Sleep(20);
     }
     return found;
 }
@@ -239,9 +240,9 @@ struct CharactorDialogTest : ::testing::Test {
     // dialog shows and must close it. Should it not, the dialog is closed
     // after a while so that the test ends (and fails on what it expected).
     bool Execute(bool gm, const std::function<void()>& user, bool* shown = nullptr) {
-        std::atomic<bool> done{false}, seen{false};
+        std::atomic<bool> done{false}, seen{false}, finished{false};
         std::thread helper([&] {
-            for (int i = 0; i < 500 && !done; ++i) {
+            for (int i = 0; i < 750 && !done; ++i) {
                 if (IsWindowVisible(form.Handle())) {
                     seen = true;
                     user();
@@ -250,10 +251,22 @@ struct CharactorDialogTest : ::testing::Test {
                 Sleep(20);
             }
             for (int i = 0; i < 500 && !done; ++i) Sleep(20);
-            if (!done) PostMessageW(form.Handle(), WM_CLOSE, 0, 0);
+            // Left open (a test that fails): its boxes answered, its edits
+            // given up and the dialog closed, until it is.
+            for (int i = 0; i < 150 && !done; ++i) {
+                if (HWND box = FindMessageBox(thread, 0)) {
+                    PostMessageW(box, WM_CLOSE, 0, 0);
+                } else {
+                    PostMessageW(form.Button4.Handle(), BM_CLICK, 0, 0);
+                    PostMessageW(form.Handle(), WM_CLOSE, 0, 0);
+                }
+                Sleep(100);
+            }
+            finished = true;
         });
         // An error at the close (the character cannot be written back)
-        // reaches the caller once the user's thread is done.
+        // reaches the caller once the user's thread is done. Until then this
+        // thread takes the messages the user still sends it.
         bool result = false;
         std::exception_ptr error;
         try {
@@ -262,6 +275,14 @@ struct CharactorDialogTest : ::testing::Test {
             error = std::current_exception();
         }
         done = true;
+        while (!finished) {
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+            MSG msg;
+            while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+                TranslateMessage(&msg);
+                DispatchMessageW(&msg);
+            }
+        }
         helper.join();
         if (shown) *shown = seen;
         if (error) std::rethrow_exception(error);

@@ -23,22 +23,6 @@ namespace {
 
 using namespace charatest;
 
-// The visible message box of the thread, if one shows now.
-HWND VisibleBox(DWORD thread) {
-    HWND found = nullptr;
-    EnumThreadWindows(
-        thread,
-        [](HWND w, LPARAM p) -> BOOL {
-            wchar_t cls[16] = {};
-            GetClassNameW(w, cls, 16);
-            if (std::wstring(cls) != L"#32770" || !IsWindowVisible(w)) return TRUE;
-            *reinterpret_cast<HWND*>(p) = w;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&found));
-    return found;
-}
-
 // Why Carol's file cannot be written while the dialog shows her: the user's
 // read-only mark, or another program that holds the file open without
 // sharing it (which keeps it from being read as well).
@@ -88,7 +72,7 @@ struct CharactorSavingTest : CharactorDialogTest {
                 out.closed = true;
                 return out;
             }
-            if (VisibleBox(thread)) {
+            if (FindMessageBox(thread, 0)) {
                 MessageBoxSeen seen = AnswerMessageBox(thread, IDOK);
                 out.box = seen.title + L"|" + seen.text;
                 Settle();
