@@ -80,19 +80,10 @@ struct MessageBoxSeen {
 
 // The message box the thread shows, waited for up to `tries` times 20 ms.
 inline HWND FindMessageBox(DWORD thread, int tries = 750) {
-    HWND found = nullptr;
-    for (int i = 0; i <= tries && !found; ++i) {
-        EnumThreadWindows(
-            thread,
-            [](HWND w, LPARAM p) -> BOOL {
-                wchar_t cls[16] = {};
-                GetClassNameW(w, cls, 16);
-                if (std::wstring(cls) != L"#32770" || !IsWindowVisible(w)) return TRUE;
-                *reinterpret_cast<HWND*>(p) = w;
-                return FALSE;
-            },
-            reinterpret_cast<LPARAM>(&found));
-        if (!found && i < tries) Sleep(20);
+    HWND found = dialogtest::ShownMessageBox(thread);
+    for (int i = 0; i < tries && !found; ++i) {
+        Sleep(20);
+        found = dialogtest::ShownMessageBox(thread);
     }
     return found;
 }
@@ -240,53 +231,13 @@ struct CharactorDialogTest : ::testing::Test {
     // dialog shows and must close it. Should it not, the dialog is closed
     // after a while so that the test ends (and fails on what it expected).
     bool Execute(bool gm, const std::function<void()>& user, bool* shown = nullptr) {
-        std::atomic<bool> done{false}, seen{false}, finished{false};
-        std::thread helper([&] {
-            for (int i = 0; i < 750 && !done; ++i) {
-                if (IsWindowVisible(form.Handle())) {
-                    seen = true;
-                    user();
-                    break;
-                }
-                Sleep(20);
-            }
-            for (int i = 0; i < 500 && !done; ++i) Sleep(20);
-            // Left open (a test that fails): its boxes answered, its edits
-            // given up and the dialog closed, until it is.
-            for (int i = 0; i < 150 && !done; ++i) {
-                if (HWND box = FindMessageBox(thread, 0)) {
-                    PostMessageW(box, WM_CLOSE, 0, 0);
-                } else {
-                    PostMessageW(form.Button4.Handle(), BM_CLICK, 0, 0);
-                    PostMessageW(form.Handle(), WM_CLOSE, 0, 0);
-                }
-                Sleep(100);
-            }
-            finished = true;
-        });
-        // An error at the close (the character cannot be written back)
-        // reaches the caller once the user's thread is done. Until then this
-        // thread takes the messages the user still sends it.
-        bool result = false;
-        std::exception_ptr error;
-        try {
-            result = form.Execute(gm);
-        } catch (...) {
-            error = std::current_exception();
-        }
-        done = true;
-        while (!finished) {
-            MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
-            MSG msg;
-            while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-                TranslateMessage(&msg);
-                DispatchMessageW(&msg);
-            }
-        }
-        helper.join();
-        if (shown) *shown = seen;
-        if (error) std::rethrow_exception(error);
-        return result;
+        // Left open by a test that fails: its edit given up, then closed.
+        return dialogtest::RunModal(
+            form.Handle(), [&] { return form.Execute(gm); }, user, shown,
+            [this] {
+                PostMessageW(form.Button4.Handle(), BM_CLICK, 0, 0);
+                PostMessageW(form.Handle(), WM_CLOSE, 0, 0);
+            });
     }
 
     // The user's actions, from the helper thread.
