@@ -63,20 +63,7 @@ bool WaitShown(HWND h, bool shown = true) {
 // that showed it (a message sent then is taken only by its own loop).
 void AfterTheBox(HWND dialog) {
     const DWORD thread = GetWindowThreadProcessId(dialog, nullptr);
-    auto boxShown = [thread] {
-        bool shown = false;
-        EnumThreadWindows(
-            thread,
-            [](HWND w, LPARAM p) -> BOOL {
-                wchar_t cls[16] = {};
-                GetClassNameW(w, cls, 16);
-                if (std::wstring(cls) == L"#32770" && IsWindowVisible(w)) *reinterpret_cast<bool*>(p) = true;
-                return TRUE;
-            },
-            reinterpret_cast<LPARAM>(&shown));
-        return shown;
-    };
-    for (int i = 0; i < 500 && boxShown(); ++i) Sleep(20);
+    for (int i = 0; i < 500 && dialogtest::ShownMessageBox(thread); ++i) Sleep(20);
     SendMessageW(dialog, WM_NULL, 0, 0);
 }
 
