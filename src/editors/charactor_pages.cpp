@@ -243,13 +243,6 @@ void TCharactorPages::SetRowValues(int i, const TTRPGCharactorData& c) {
     shownMax_[static_cast<size_t>(i)] = c.ParamMax(i);
 }
 
-
-void TCharactorPages::SavePages(const std::wstring& fileName) {
-    TTRPGCharactorData c;
-    PagesToData(c);
-    WriteWholeFile(fileName, c.SaveToText());
-}
-
 void TCharactorPages::PagesToData(TTRPGCharactorData& data) {
     data.SetName(Edit1.Text());
     for (int i = 0; i < ParamCount; ++i) {

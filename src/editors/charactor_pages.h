@@ -52,8 +52,6 @@ public:
     void LoadPages(const std::wstring& fileName, const std::string& blankName);
     // Shows a character on the pages, as LoadPages does after reading it.
     void ShowCharactor(const TTRPGCharactorData& c);
-    // Writes the pages to the file as a whole character file.
-    void SavePages(const std::wstring& fileName);
     // Copies the pages into the record (the values of hidden boxes as well).
     // A number box the user has not changed since the character was shown
     // gives the value it was shown with, also one the box cannot hold (a

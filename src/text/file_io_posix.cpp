@@ -50,7 +50,8 @@ std::string FolderOf(const std::string& path) {
     return path.substr(0, slash);
 }
 
-// Whether another process of that id runs now (see the Windows side).
+// Whether another process of that id runs now: it may be writing its
+// temporary file this moment (one of another user's counts as running).
 bool IsRunningWriter(std::uint32_t processId) {
     const auto pid = static_cast<pid_t>(processId);
     if (pid <= 0 || pid == ::getpid()) return false;

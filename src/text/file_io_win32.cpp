@@ -57,7 +57,8 @@ std::string SystemMessage(DWORD err) {
 // user's) counts as running; so does one whose id has been given to a
 // program that is not Karvelo, which only keeps a leftover a little longer.
 bool IsRunningWriter(std::uint32_t processId) {
-    if (processId == GetCurrentProcessId()) return false;  // the files are written on the one thread that cleans up
+    // This process writes its files on the one thread that also cleans up.
+    if (processId == GetCurrentProcessId()) return false;
     HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId);
     if (!process) return GetLastError() == ERROR_ACCESS_DENIED;
     DWORD code = 0;

@@ -6,6 +6,7 @@
 // them; a character the dialog saves is one it can open again.
 #include <windows.h>
 
+#include <commctrl.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -257,6 +258,61 @@ TEST_F(CharactorSavingTest, ChoosingAnotherEntryWhileTheEditCannotBeSavedKeepsIt
     EXPECT_EQ(typed, L"9");
     EXPECT_EQ(File(L"Carol.txt"), kCarol);
     EXPECT_EQ(File(L"bob.txt"), kBob);
+}
+
+TEST_F(CharactorSavingTest, ASaveUnderAnotherEntryAbandonedOrRefusedLeavesTheCharacterOpenAsItWas) {
+    struct Case {
+        const char* name;
+        std::function<void(CharactorSavingTest&)> name_it;
+        std::wstring box;
+    } cases[] = {
+        {"Esc",
+         [](CharactorSavingTest& t) {
+             HWND edit = nullptr;
+             for (int i = 0; i < 750 && !edit; ++i) {
+                 edit = reinterpret_cast<HWND>(SendMessageW(t.form.ListView2.Handle(), LVM_GETEDITCONTROL, 0, 0));
+                 if (!edit) Sleep(20);
+             }
+             PostMessageW(edit, WM_KEYDOWN, VK_ESCAPE, 1);
+             t.Settle();
+         },
+         L""},
+        {"an existing name", [](CharactorSavingTest& t) { EXPECT_TRUE(t.TypeCaption(L"bob")); },
+         L"「bob」はすでにあります。ほかの名前を付けてください."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MessageBoxSeen box;
+        std::vector<std::string> rows;
+        std::string current, selected;
+        std::wstring typed;
+        bool enabled = false;
+        Execute(false, [&] {
+            Select("Carol");
+            Retype(form.Pages.DSE1.Handle(), L"7");
+            ui.Run([&] { form.S2->Click(); });
+            c.name_it(*this);
+            if (!c.box.empty()) box = AnswerMessageBox(thread, IDOK);
+            Settle();
+            rows = Rows();
+            ui.Run([&] {
+                current = form.CurrentName();
+                const int row = form.ListView2.SelectedIndex();
+                selected = row >= 0 ? form.ListView2.Cell(row, 0) : "(none)";
+                enabled = form.Pages.Enabled();
+                typed = TextOf(form.Pages.DSE1.Handle());
+            });
+            SendMessageW(form.Button4.Handle(), BM_CLICK, 0, 0);
+            CloseWith(form.Button2.Handle());
+        });
+        EXPECT_EQ(box.text, c.box);
+        EXPECT_EQ(rows, threeRows);
+        EXPECT_EQ(current, "Carol");
+        EXPECT_EQ(selected, "Carol");
+        EXPECT_TRUE(enabled);
+        EXPECT_EQ(typed, L"7");
+        EXPECT_EQ(Listing(), threeFiles);
+    }
 }
 
 // A character written by hand with resources outside what the boxes hold
