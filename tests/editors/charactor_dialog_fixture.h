@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "../ui/posted_messages.h"
+#include "../wait_until.h"
 #include "dialog_driver.h"
 #include "editors/charactor_form.h"
 #include "editors/val_form.h"
@@ -78,13 +79,10 @@ struct MessageBoxSeen {
     bool yes = false, no = false, ok = false, icon = false;
 };
 
-// The message box the thread shows, waited for up to `tries` times 20 ms.
-inline HWND FindMessageBox(DWORD thread, int tries = 750) {
-    HWND found = dialogtest::ShownMessageBox(thread);
-    for (int i = 0; i < tries && !found; ++i) {
-        Sleep(20);
-        found = dialogtest::ShownMessageBox(thread);
-    }
+// The message box the thread shows, waited for up to `ms`.
+inline HWND FindMessageBox(DWORD thread, DWORD ms = karvelo::testing::kPatienceMs) {
+    HWND found = nullptr;
+    karvelo::testing::WaitUntil([&] { return (found = dialogtest::ShownMessageBox(thread)) != nullptr; }, ms);
     return found;
 }
 
@@ -108,7 +106,7 @@ inline MessageBoxSeen AnswerMessageBox(DWORD thread, int button) {
     HWND b = GetDlgItem(box, button);
     if (b) PostMessageW(b, BM_CLICK, 0, 0);
     else PostMessageW(box, WM_COMMAND, button, 0);
-    for (int i = 0; i < 250 && IsWindow(box) && IsWindowVisible(box); ++i) Sleep(20);
+    karvelo::testing::WaitUntil([&] { return !IsWindow(box) || !IsWindowVisible(box); });
     return seen;
 }
 
@@ -263,15 +261,14 @@ struct CharactorDialogTest : ::testing::Test {
     // Caption editing as the user does it: the edit box, the text, Enter.
     bool TypeCaption(const std::wstring& text) {
         HWND edit = nullptr;
-        for (int i = 0; i < 100 && !edit; ++i) {
-            edit = reinterpret_cast<HWND>(SendMessageW(form.ListView2.Handle(), LVM_GETEDITCONTROL, 0, 0));
-            if (!edit) Sleep(20);
-        }
+        karvelo::testing::WaitUntil([&] {
+            return (edit = reinterpret_cast<HWND>(SendMessageW(form.ListView2.Handle(), LVM_GETEDITCONTROL, 0, 0)));
+        });
         if (!edit) return false;
         SetWindowTextW(edit, text.c_str());
         PostMessageW(edit, WM_KEYDOWN, VK_RETURN, 1);
         PostMessageW(edit, WM_KEYUP, VK_RETURN, 0xC0000001);
-        for (int i = 0; i < 100 && IsWindow(edit); ++i) Sleep(20);
+        karvelo::testing::WaitUntil([&] { return !IsWindow(edit); });
         Settle();
         return !IsWindow(edit) || !IsWindowVisible(edit);
     }

@@ -20,6 +20,7 @@
 #include "charactor_dialog_fixture.h"
 #include "editors/charactor_form.h"
 #include "../ui/posted_messages.h"
+#include "../wait_until.h"
 #include "shown_controls.h"
 #include "editors/val_form.h"
 #include "text/codepage.h"
@@ -466,7 +467,7 @@ TEST_F(CharactorFormTest, EscAbandonsTheCaptionEditAndACaptionlessEntryGoesWhenL
         editing = edit != nullptr;
         SetWindowTextW(edit, L"Dave");
         PostMessageW(edit, WM_KEYDOWN, VK_ESCAPE, 1);
-        for (int i = 0; i < 100 && IsWindow(edit) && IsWindowVisible(edit); ++i) Sleep(20);
+        karvelo::testing::WaitUntil([&] { return !IsWindow(edit) || !IsWindowVisible(edit); });
         Settle();
         stillShown = IsWindowVisible(form.Handle());
         afterEsc = Rows();
@@ -489,7 +490,7 @@ TEST_F(CharactorFormTest, WithoutAVariableEditorGivenItFindsTheProgramsOwn) {
     ASSERT_TRUE(plain.Create(owner));
     std::atomic<bool> shown{false};
     std::thread helper([&] {
-        for (int i = 0; i < 250 && !IsWindowVisible(valForm.Handle()); ++i) Sleep(20);
+        karvelo::testing::WaitUntil([&] { return IsWindowVisible(valForm.Handle()) != FALSE; });
         shown = IsWindowVisible(valForm.Handle());
         PostMessageW(valForm.Button2.Handle(), BM_CLICK, 0, 0);
     });
@@ -811,22 +812,22 @@ TEST_F(CharactorFormTest, EditingAVariableReplacesExactlyItsLineAndNewOnesAreApp
             form.Pages.ListView1.SetSelected(2, true);  // 筋力, the third line
         });
         ui.Post([&] { form.Pages.A1->Click(); });
-        for (int i = 0; i < 250 && !IsWindowVisible(valForm.Handle()); ++i) Sleep(20);
+        karvelo::testing::WaitUntil([&] { return IsWindowVisible(valForm.Handle()) != FALSE; });
         editorName = TextOf(valForm.Edit1.Handle());
         editorValue = TextOf(valForm.Edit2.Handle());
         SetWindowTextW(valForm.Edit2.Handle(), L"{命中}+2");
         PostMessageW(valForm.Button1.Handle(), BM_CLICK, 0, 0);
-        for (int i = 0; i < 250 && IsWindowVisible(valForm.Handle()); ++i) Sleep(20);
+        karvelo::testing::WaitUntil([&] { return !IsWindowVisible(valForm.Handle()); });
         Settle();
         // A new variable: nothing selected.
         ui.Run([&] { form.Pages.ListView1.ClearSelection(); });
         ui.Post([&] { form.Pages.A1->Click(); });
-        for (int i = 0; i < 250 && !IsWindowVisible(valForm.Handle()); ++i) Sleep(20);
+        karvelo::testing::WaitUntil([&] { return IsWindowVisible(valForm.Handle()) != FALSE; });
         newName = TextOf(valForm.Edit1.Handle());
         SetWindowTextW(valForm.Edit1.Handle(), L"敏捷");
         SetWindowTextW(valForm.Edit2.Handle(), L"4");
         PostMessageW(valForm.Button1.Handle(), BM_CLICK, 0, 0);
-        for (int i = 0; i < 250 && IsWindowVisible(valForm.Handle()); ++i) Sleep(20);
+        karvelo::testing::WaitUntil([&] { return !IsWindowVisible(valForm.Handle()); });
         Settle();
         ui.Run([&] {
             for (int i = 0; i < form.Pages.ListView1.Count(); ++i)

@@ -68,20 +68,20 @@ struct CharactorSavingTest : CharactorDialogTest {
     Outcome CloseWith(HWND button) {
         Close(button);
         Outcome out;
-        for (int i = 0; i < 750; ++i) {
-            if (!IsWindowVisible(form.Handle())) {
-                out.closed = true;
-                return out;
-            }
-            if (FindMessageBox(thread, 0)) {
-                MessageBoxSeen seen = AnswerMessageBox(thread, IDOK);
-                out.box = seen.title + L"|" + seen.text;
-                Settle();
-                return out;
-            }
-            Sleep(20);
+        bool boxShown = false;
+        if (!karvelo::testing::WaitUntil([&] {
+                out.closed = !IsWindowVisible(form.Handle());
+                boxShown = !out.closed && FindMessageBox(thread, 0);
+                return out.closed || boxShown;
+            })) {
+            out.box = L"(neither closed nor a box)";
+            return out;
         }
-        out.box = L"(neither closed nor a box)";
+        if (boxShown) {
+            MessageBoxSeen seen = AnswerMessageBox(thread, IDOK);
+            out.box = seen.title + L"|" + seen.text;
+            Settle();
+        }
         return out;
     }
     // What a control shows, read on the dialog's thread.
@@ -269,10 +269,10 @@ TEST_F(CharactorSavingTest, ASaveUnderAnotherEntryAbandonedOrRefusedLeavesTheCha
         {"Esc",
          [](CharactorSavingTest& t) {
              HWND edit = nullptr;
-             for (int i = 0; i < 750 && !edit; ++i) {
-                 edit = reinterpret_cast<HWND>(SendMessageW(t.form.ListView2.Handle(), LVM_GETEDITCONTROL, 0, 0));
-                 if (!edit) Sleep(20);
-             }
+             karvelo::testing::WaitUntil([&] {
+                 return (edit = reinterpret_cast<HWND>(
+                             SendMessageW(t.form.ListView2.Handle(), LVM_GETEDITCONTROL, 0, 0))) != nullptr;
+             });
              PostMessageW(edit, WM_KEYDOWN, VK_ESCAPE, 1);
              t.Settle();
          },
@@ -383,11 +383,11 @@ TEST_F(CharactorSavingTest, AnImportIsTakenUpToTheSizeACharacterFileMayHaveAndSa
     // and presses OK.
     auto import = [&](const std::wstring& palette) {
         Close(form.Pages.Button5.Handle());
-        for (int i = 0; i < 750 && !IsWindowVisible(dataForm.Handle()); ++i) Sleep(20);
+        karvelo::testing::WaitUntil([&] { return IsWindowVisible(dataForm.Handle()) != FALSE; });
         SetWindowTextW(dataForm.Edit6.Handle(), palette.c_str());
         dialogtest::Click(dataForm.RadioButton5.Handle());
         Close(dataForm.Button1.Handle());
-        for (int i = 0; i < 750 && IsWindowVisible(dataForm.Handle()); ++i) Sleep(20);
+        karvelo::testing::WaitUntil([&] { return !IsWindowVisible(dataForm.Handle()); });
     };
 
     // One byte more: refused with the standard message, the pages as they

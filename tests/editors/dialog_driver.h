@@ -19,6 +19,7 @@
 
 #include "../read_bytes.h"
 #include "../ui/posted_messages.h"
+#include "../wait_until.h"
 
 namespace karvelo::dialogtest {
 
@@ -80,23 +81,25 @@ auto RunModal(HWND dialog, Execute execute, const std::function<void()>& user, b
     std::atomic<bool> done{false}, seen{false}, finished{false};
     const DWORD thread = GetCurrentThreadId();
     std::thread helper([&] {
-        for (int i = 0; i < 500 && !done; ++i) {
-            if (IsWindowVisible(dialog)) {
-                seen = true;
-                user();
-                break;
-            }
-            Sleep(20);
+        if (karvelo::testing::WaitUntil([&] { return done || IsWindowVisible(dialog); }) && !done) {
+            seen = true;
+            user();
         }
-        for (int i = 0; i < 250 && !done; ++i) Sleep(20);
-        for (int i = 0; i < 150 && !done; ++i) {
-            if (HWND box = ShownMessageBox(thread))
-                PostMessageW(box, WM_CLOSE, 0, 0);
-            else if (giveUp)
-                giveUp();
-            else
-                PostMessageW(dialog, WM_CLOSE, 0, 0);
-            Sleep(100);
+        if (!karvelo::testing::WaitUntil([&] { return done.load(); })) {
+            // Until it has closed (15 s at most), a box the dialog's thread
+            // shows is closed, and otherwise the dialog is given up, a few
+            // times a second.
+            karvelo::testing::WaitUntil([&] {
+                if (done) return true;
+                if (HWND box = ShownMessageBox(thread))
+                    PostMessageW(box, WM_CLOSE, 0, 0);
+                else if (giveUp)
+                    giveUp();
+                else
+                    PostMessageW(dialog, WM_CLOSE, 0, 0);
+                Sleep(100);
+                return false;
+            });
         }
         finished = true;
     });
@@ -229,7 +232,10 @@ inline bool ClickRowBox(HWND list, int row) {
 inline void SaveScreenshot(HWND window, const char* name) {
     const char* dir = std::getenv("KARVELO_SCREENSHOT_DIR");
     if (!dir || !*dir) return;
-    Sleep(500);  // let the dialog's thread finish painting
+    // What the dialog's thread was given is handled, then it paints: the
+    // paint messages are sent, so they are through when this returns.
+    karvelo::testing::WaitForPostedMessages(window);
+    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
     RECT r{};
     GetWindowRect(window, &r);
     int w = r.right - r.left, h = r.bottom - r.top;

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "../wait_until.h"
 #include "box_watcher.h"
 #include "text/codepage.h"
 #include "text/error.h"
@@ -248,7 +249,7 @@ TEST_F(UiTest, ContextMenuRunsTheChosenItem) {
         const DWORD thread = GetWindowThreadProcessId(menu, nullptr);
         GUITHREADINFO info{};
         info.cbSize = sizeof info;
-        for (int i = 0; i < 500 && !(GetGUIThreadInfo(thread, &info) && (info.flags & GUI_INMENUMODE)); ++i) Sleep(10);
+        karvelo::testing::WaitUntil([&] { return GetGUIThreadInfo(thread, &info) && (info.flags & GUI_INMENUMODE); });
         PostMessageW(menu, WM_CHAR, L'd', 0);
     });
     RECT r;
@@ -258,10 +259,7 @@ TEST_F(UiTest, ContextMenuRunsTheChosenItem) {
     // the active window, and what that and the tests before posted is
     // handled, before the menu opens.
     SetForegroundWindow(owner.Handle());
-    for (int i = 0; i < 100 && GetActiveWindow() != owner.Handle(); ++i) {
-        karvelo::testing::PumpMessages();
-        Sleep(10);
-    }
+    karvelo::testing::PumpUntil([&] { return GetActiveWindow() == owner.Handle(); });
     karvelo::testing::PumpMessages();
     SendMessageW(list.Handle(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(list.Handle()),
                  MAKELPARAM(r.left + 10, r.top + 10));
