@@ -13,6 +13,7 @@
 
 #include "../editors/shown_controls.h"
 #include "../ui/posted_messages.h"
+#include "../wait_until.h"
 #include "delivery/dest_edit_form.h"
 #include "standin.h"
 #include "text/codepage.h"
@@ -24,6 +25,7 @@ namespace {
 using delivery::WindowHandle;
 using delivery::testing::PumpFor;
 using delivery::testing::StandIn;
+using karvelo::testing::WaitUntil;
 
 std::wstring TextOf(HWND h) {
     wchar_t buf[512] = {};
@@ -51,13 +53,9 @@ struct FormTest : ::testing::Test {
     bool ExecuteWith(const std::function<void()>& user, bool* dialogShown = nullptr) {
         std::atomic<bool> done{false}, shown{false};
         std::thread helper([&] {
-            for (int i = 0; i < 500 && !done; ++i) {
-                if (IsWindowVisible(form.Handle())) {
-                    shown = true;
-                    user();
-                    return;
-                }
-                Sleep(20);
+            if (WaitUntil([&] { return done || IsWindowVisible(form.Handle()); }) && !done) {
+                shown = true;
+                user();
             }
         });
         bool result = form.Execute();
@@ -151,7 +149,7 @@ TEST_F(FormTest, NoClientRunningShowsTheMessageInsteadOfTheDialog) {
     std::atomic<bool> dialogSeen{false};
     DWORD thread = GetCurrentThreadId();
     std::thread helper([&] {
-        for (int i = 0; i < 500 && message.empty(); ++i) {
+        WaitUntil([&] {
             if (IsWindowVisible(form.Handle())) dialogSeen = true;
             EnumThreadWindows(
                 thread,
@@ -165,8 +163,8 @@ TEST_F(FormTest, NoClientRunningShowsTheMessageInsteadOfTheDialog) {
                     return FALSE;
                 },
                 reinterpret_cast<LPARAM>(&message));
-            Sleep(20);
-        }
+            return !message.empty();
+        });
     });
     EXPECT_FALSE(form.Execute());
     helper.join();
@@ -276,10 +274,7 @@ TEST_F(FormTest, CancelEscAndTheCloseBoxRestoreTheCheckBoxAndKeepTheTarget) {
         EXPECT_FALSE(ExecuteWith([&] {
             Click(form.CheckBox1());
             // The click is posted: the dialog takes it in its own time.
-            for (int i = 0; i < 500 && !untickedWhileOpen; ++i) {
-                untickedWhileOpen = !Checked(form.CheckBox1());
-                if (!untickedWhileOpen) Sleep(20);
-            }
+            untickedWhileOpen = WaitUntil([&] { return !Checked(form.CheckBox1()); });
             way.close();
         }));
         EXPECT_TRUE(untickedWhileOpen);
@@ -376,7 +371,9 @@ public:
             if (top) edit = FindWindowExW(top, nullptr, L"Edit", nullptr);
             if (!edit) PumpFor(50);
         }
-        PumpFor(200);  // let it finish activating
+        // It activates itself as it shows; a test that moved the focus
+        // elsewhere before that is through would have it taken back.
+        if (edit) karvelo::testing::PumpUntil([this] { return delivery::testing::InFrontWithFocus(top, edit); });
     }
     ~Notepad() { Stop(); }
     Notepad(const Notepad&) = delete;
@@ -406,11 +403,7 @@ public:
     }
     // Waits until the edit holds text.
     bool WaitForText(const std::wstring& text) const {
-        for (int waited = 0; waited < 5000; waited += 20) {
-            if (Text() == text) return true;
-            PumpFor(20);
-        }
-        return Text() == text;
+        return karvelo::testing::PumpUntil([&] { return Text() == text; });
     }
 
     HWND top = nullptr, edit = nullptr;
@@ -444,7 +437,7 @@ TEST_F(FormTest, NotepadPickedInTheListGetsBothSendsIntact) {
         // The user clicks notepad's row and confirms. The click is posted:
         // the dialog takes it in its own time.
         ClickRow(list, row);
-        for (int i = 0; i < 500 && !(Checked(form.RadioButton(5)) && SelectedRow(list) == row); ++i) Sleep(20);
+        WaitUntil([&] { return Checked(form.RadioButton(5)) && SelectedRow(list) == row; });
         otherCheckedAfterClick = Checked(form.RadioButton(5));
         selectedAfterClick = SelectedRow(list);
         checkBoxEnabled = IsWindowEnabled(form.CheckBox1()) != FALSE;
@@ -484,9 +477,14 @@ TEST_F(FormTest, NotepadPickedInTheListGetsBothSendsIntact) {
     EXPECT_EQ(selectedAgain, RowWithTitle(list, title));
 
     // Once it has gone, it gets nothing and the clients' rule holds again.
+    // The client is in front, where stray keys would land; the sentinel
+    // comes after whatever was typed.
     notepad.Stop();
+    ASSERT_TRUE(chocoa.BringToFront());
     form.SendText("2d6", true);
+    ASSERT_TRUE(chocoa.SentinelArrives());
     EXPECT_TRUE(chocoa.LinesStarting(L"text ").empty());
+    EXPECT_TRUE(chocoa.LinesStarting(L"sent ").empty());
     bool clientChecked = false;
     EXPECT_FALSE(ExecuteWith([&] {
         clientChecked = Checked(form.RadioButton(2));
@@ -538,7 +536,7 @@ HWND Press(HWND dialog, UINT vk) {
         HWND now = FocusIn(dialog);
         return now != before && (!IsRadioButton(now) || Checked(now));
     };
-    for (int i = 0; i < 500 && !settled(); ++i) Sleep(20);
+    WaitUntil(settled);
     return FocusIn(dialog);
 }
 
@@ -557,8 +555,7 @@ TEST_F(FormTest, TabAndArrowKeysReachTheEnabledChoicesWhenTheFirstIsDisabled) {
     ExecuteWith([&] {
         dlg = form.Handle();
         SetForegroundWindow(dlg);
-        for (int i = 0; i < 250 && GetForegroundWindow() != dlg; ++i) Sleep(20);
-        foreground = GetForegroundWindow() == dlg;
+        foreground = WaitUntil([&] { return GetForegroundWindow() == dlg; });
         if (!foreground) return Click(form.Button2());
         // A whole round of Tab, from wherever the focus starts.
         for (int i = 0; i < 6; ++i) tabbed.push_back(Press(dlg, VK_TAB));
