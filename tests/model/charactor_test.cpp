@@ -204,12 +204,20 @@ std::unique_ptr<TTRPGCharactorData> SampleCharacter() {
     return data;
 }
 
+// The sample as written, and as written again after it was read back: the
+// trailing blank lines of both sections gone, and with them every value the
+// file leaves out.
+const std::string kSampleFile =
+    "ロングソード使い\r\n[Params]\r\nHP=25/30\r\nMP=5\r\n運=\r\nFMP=-3/-1\r\n[Values]\r\n"
+    "ロングソード = {ファイター}+{器用}  {命中}　\r\n\r\nSTR = 3 {能力}\r\n \r\n\r\n"
+    "[Messages]\r\n2d6+{STR} 攻撃\r\n\r\nソ\\マ}\r\n\t\r\n";
+const std::string kSampleFileReadBack =
+    "ロングソード使い\r\n[Params]\r\nHP=25/30\r\nMP=5\r\n運=\r\nFMP=-3/-1\r\n[Values]\r\n"
+    "ロングソード = {ファイター}+{器用}  {命中}　\r\n\r\nSTR = 3 {能力}\r\n"
+    "[Messages]\r\n2d6+{STR} 攻撃\r\n\r\nソ\\マ}\r\n";
+
 TEST(CharactorFileTest, WrittenText) {
-    const std::string expected =
-        "ロングソード使い\r\n[Params]\r\nHP=25/30\r\nMP=5\r\n運=\r\nFMP=-3/-1\r\n[Values]\r\n"
-        "ロングソード = {ファイター}+{器用}  {命中}　\r\n\r\nSTR = 3 {能力}\r\n \r\n\r\n"
-        "[Messages]\r\n2d6+{STR} 攻撃\r\n\r\nソ\\マ}\r\n\t\r\n";
-    EXPECT_EQ(SampleCharacter()->SaveToText(), expected);
+    EXPECT_EQ(SampleCharacter()->SaveToText(), kSampleFile);
 
     TTRPGCharactorData odd;
     odd.SetParamType(1, static_cast<TTRPGParamCodes>(7));  // no line for a type out of range
@@ -352,14 +360,10 @@ TEST_F(CharactorFilesTest, SaveAndLoad) {
     const auto owner = SampleCharacter();
     const TTRPGCharactorData& data = *owner;
     data.SaveToFile(Path("a.txt"));
-    EXPECT_EQ(ReadWholeFile(Path("a.txt")), data.SaveToText());
+    EXPECT_EQ(ReadWholeFile(Path("a.txt")), kSampleFile);
     TTRPGCharactorData back;
     back.LoadFromFile(Path("a.txt"));
-    EXPECT_EQ(back.SaveToText(), [&] {
-        TTRPGCharactorData t;
-        t.LoadFromText(data.SaveToText());
-        return t.SaveToText();
-    }());
+    EXPECT_EQ(back.SaveToText(), kSampleFileReadBack);
     // Saving again replaces the file.
     TTRPGCharactorData other;
     other.SetName("B");
