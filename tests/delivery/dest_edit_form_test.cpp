@@ -555,7 +555,11 @@ TEST_F(FormTest, TabAndArrowKeysReachTheEnabledChoicesWhenTheFirstIsDisabled) {
     ExecuteWith([&] {
         dlg = form.Handle();
         SetForegroundWindow(dlg);
-        foreground = WaitUntil([&] { return GetForegroundWindow() == dlg; });
+        // The switch is recorded at once; the dialog's thread takes the
+        // activation, which may move the focus, in its own time. A key
+        // pressed before would find the focus moving without it.
+        foreground = WaitUntil([&] { return GetForegroundWindow() == dlg && IsChild(dlg, FocusIn(dlg)); }) &&
+                     karvelo::testing::WaitForPostedMessages(dlg);
         if (!foreground) return Click(form.Button2());
         // A whole round of Tab, from wherever the focus starts.
         for (int i = 0; i < 6; ++i) tabbed.push_back(Press(dlg, VK_TAB));
