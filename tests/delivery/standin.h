@@ -176,7 +176,8 @@ public:
             input = reinterpret_cast<HWND>(static_cast<UINT_PTR>(i));
         }
         // It activates itself as it shows; a test that moved the focus
-        // elsewhere before that is through would have it taken back.
+        // elsewhere before that is through would have it taken back. Then
+        // one round trip, so that it has handled what the activation left it.
         // Bounded: a test that needs the client in front checks for itself.
         karvelo::testing::PumpUntil([this] { return InFrontWithFocus(top, FocusWindow()); });
         DWORD_PTR ignored = 0;
