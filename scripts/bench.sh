@@ -6,9 +6,9 @@
 # of character file at 1 MB, at the largest size accepted and at 5 MB beside
 # a typical one of the same size, keeping a game master's session (written
 # after every change, against a plain write of as many bytes, and read), and,
-# when the Windows build and Wine are
-# there, the start-up time of the main window and the time the windows take
-# to answer a click under Wine.
+# when the Windows build and Wine are there, the start-up time of the main
+# window, the time the windows take to answer a click under Wine and the time
+# a key typed into the search box takes to filter a list of 2,000 macros.
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 "$KARVELO_ROOT/scripts/setup.sh"
@@ -21,4 +21,7 @@ if [[ -x bench/startup.sh ]]; then
 fi
 if [[ -x bench/clicks.sh ]]; then
   bench/clicks.sh
+fi
+if [[ -x bench/search.sh ]]; then
+  bench/search.sh
 fi

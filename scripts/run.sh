@@ -10,6 +10,7 @@
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 "$KARVELO_ROOT/scripts/setup.sh"
+export KARVELO_SET_UP=1
 cd "$KARVELO_ROOT"
 
 build=${KARVELO_BUILD_DIR:-build/win}

@@ -24,7 +24,8 @@
 #
 #   scripts/screenshots.sh [--pl-only] [output folder]   (default build/screenshots)
 #
-# --pl-only makes karvelo-pl.png alone (scripts/run.sh). Builds karvelo.exe
+# --pl-only makes karvelo-pl.png alone (scripts/run.sh). Sets up whatever is
+# missing (scripts/setup.sh) and builds karvelo.exe
 # (build/win, or KARVELO_BUILD_DIR) when it is missing. Uses the current X
 # display, or a virtual one when there is none. KARVELO_LANG chooses the
 # locale (default ja_JP.UTF-8; C shows the same windows under code page 1252).
@@ -35,6 +36,11 @@ cd "$KARVELO_ROOT"
 pl_only=0
 if [[ ${1:-} == --pl-only ]]; then pl_only=1; shift; fi
 out=$(realpath -m "${1:-build/screenshots}")
+# The pictures show the Wine prefix as the project prepares it, its fonts
+# above all. Once: not again when this script runs itself on a virtual
+# display, nor when scripts/run.sh has just set up.
+[[ -n ${KARVELO_SET_UP:-} ]] || "$KARVELO_ROOT/scripts/setup.sh"
+export KARVELO_SET_UP=1
 
 if ! { [[ -n ${DISPLAY:-} ]] && xdpyinfo >/dev/null 2>&1; }; then
   args=()
@@ -157,11 +163,23 @@ open_characters() {
   chara=$(menu f c '^キャラクターの設定$')
   focus "$chara"
 }
-# A click on row N of the dialog's file list (at 4, 4; rows 13 pixels high):
-# the samples in name order, fighter, investigator, sorcerer.
+# Entry N of the dialog's file list (at 4, 4), the samples in name order:
+# fighter, investigator, sorcerer. Chosen with the keys, which do not depend
+# on the font's row height: a click below the entries takes the focus (and
+# the selection away, so that no click lands on a selected caption, which
+# would start renaming it), Home and Down choose.
 pick_entry() {
-  click "$chara" 660 420 40 $((12 + 13 * $1))
+  click "$chara" 660 420 40 400
+  xdotool key --clearmodifiers Home
   sleep 0.4
+  down "$1"
+}
+# Down N times, to the window that has the focus.
+down() {
+  for ((i = 0; i < $1; i++)); do
+    xdotool key --clearmodifiers Down
+    sleep 0.4
+  done
 }
 # The dialog's client area is 660 x 420; OK / 追加 at (500, 388), 75 x 25,
 # キャンセル / 閉じる beside it; the page tabs along the top of (150, 4).
@@ -193,13 +211,16 @@ shoot "$main" karvelo-pl.png
 
 # A modifier for the next rounds: a double-click on the empty modifier list
 # opens the editor (client 400 x 291); its name, the tag "近接" (the sixth
-# in the list), +1 and 3 rounds.
+# in the list: a click on the first one's name, five times Down, Space
+# ticks it), +1 and 3 rounds.
 click "$main" $main_w $main_h 200 470 2
 buff=$(wait_window '^能力値修正の設定$')
 focus "$buff"
 click "$buff" 400 291 200 18
 xdotool type --delay 150 "祝福"
-click "$buff" 400 291 24 139
+click "$buff" 400 291 80 62
+down 5
+xdotool key --clearmodifiers space
 click "$buff" 400 291 220 209 2
 xdotool key --clearmodifiers End BackSpace BackSpace 1
 click "$buff" 400 291 184 237 2
@@ -222,9 +243,10 @@ wait_gone '^対象プロセスの選択$'
 
 # GM mode ("モード(&M)" > "GM用 複数キャラ管理モード(&G)"): the window widens
 # by the list's 220 pixels, which shows the fighter loaded in PL mode; "追加"
-# for the investigator and the sorcerer, then "閉じる". A click on the
-# sorcerer's row (rows 13 pixels high below the header) makes her current,
-# and one on her third macro composes it.
+# for the investigator and the sorcerer, then "閉じる". The sorcerer's row
+# made current and her third macro composed, with the keys (see pick_entry):
+# a click below the GM list's rows, Home and Down twice; a click on the
+# first macro, Down twice.
 keys "$main" alt+m g
 sleep 1
 main_w=$((538 + 220))
@@ -235,8 +257,11 @@ for row in 1 2; do
 done
 chara_button2
 wait_gone '^キャラクターの設定$'
-click "$main" $main_w $main_h 60 $((23 + 13 * 2))
-click "$main" $main_w $main_h $((220 + 120)) $((57 + 12 * 2))
+click "$main" $main_w $main_h 60 400
+xdotool key --clearmodifiers Home
+down 2
+click "$main" $main_w $main_h $((220 + 120)) 57
+down 2
 shoot "$main" karvelo-gm.png
 
 # "ファイル(&F)" > "キャラクターの書き出し(&X)" for the sorcerer; Enter copies

@@ -9,10 +9,10 @@ packages=(
   build-essential cmake make pkg-config ccache
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-x86-64-dev binutils-mingw-w64-x86-64
   wine64 wine xvfb xauth x11-utils x11-apps imagemagick xdotool
-  fonts-ipafont-gothic locales
+  fonts-vlgothic locales
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format
   python3
 )
 missing=()
@@ -62,11 +62,25 @@ if [[ ! -f $marker ]]; then
   mkdir -p "$KARVELO_WINEPREFIX"
   export WINEPREFIX=$KARVELO_WINEPREFIX
   LANG=ja_JP.UTF-8 wineboot -i >/dev/null 2>&1 || true
-  # Japanese glyphs: the Windows UI fonts are not there, IPA fonts stand in.
-  for f in "MS UI Gothic" "MS Gothic" "MS Shell Dlg" "MS Shell Dlg 2" "Meiryo UI" "Meiryo"; do
-    "$KARVELO_WINE" reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "$f" /t REG_SZ /d IPAGothic /f >/dev/null 2>&1
-  done
-  "$KARVELO_WINE" reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "MS PGothic" /t REG_SZ /d IPAPGothic /f >/dev/null 2>&1
   wineserver -w || true
   touch "$marker"
+fi
+
+# Japanese glyphs: the Windows UI fonts are not there, VL Gothic stands in
+# (VL PGothic for the proportional MS PGothic that the windows use). Not the
+# IPA fonts: their gasp table asks for black-and-white drawing from 9 to 16
+# pixels, which Wine follows whatever the smoothing setting, and at the
+# windows' 11 pixels their hinting draws "{" and "}" as "[" and "]". VL
+# Gothic's allows grey at every size. A step of its own, with its own
+# marker, so that a prefix prepared before it gets it too.
+fonts_marker="$KARVELO_WINEPREFIX/.karvelo-prefix-fonts-v2"
+if [[ ! -f $fonts_marker ]]; then
+  echo "setup: Japanese fonts for the Wine prefix $KARVELO_WINEPREFIX"
+  export WINEPREFIX=$KARVELO_WINEPREFIX
+  for f in "MS UI Gothic" "MS Gothic" "MS Shell Dlg" "MS Shell Dlg 2" "Meiryo UI" "Meiryo"; do
+    "$KARVELO_WINE" reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "$f" /t REG_SZ /d "VL Gothic" /f >/dev/null 2>&1
+  done
+  "$KARVELO_WINE" reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "MS PGothic" /t REG_SZ /d "VL PGothic" /f >/dev/null 2>&1
+  wineserver -w || true
+  touch "$fonts_marker"
 fi

@@ -42,7 +42,7 @@ bash -c '
   scripts/fuzz.sh build
   KARVELO_FUZZ_SECONDS=${KARVELO_FUZZ_SECONDS:-40} scripts/fuzz.sh run
   nice -n 10 cmake --build build/native --target karvelo_bench
-  nice -n 10 cmake --build build/win --target startup_bench clicks_bench
+  nice -n 10 cmake --build build/win --target startup_bench clicks_bench search_bench
 ' >build/beside.log 2>&1 &
 beside_pid=$!
 wine_status=0

@@ -27,30 +27,16 @@
 #include "app/application.h"
 #include "character_files.h"
 #include "text/codepage.h"
+#include "window_timing.h"
 #include "ui/application.h"
 
 namespace {
 
 using namespace karvelo;
+using bench::Median;
+using bench::Now;
 
 constexpr int kLargeCount = 2000;  // variables, and macros
-
-double Now() {
-    static LARGE_INTEGER freq = [] {
-        LARGE_INTEGER f;
-        QueryPerformanceFrequency(&f);
-        return f;
-    }();
-    LARGE_INTEGER t;
-    QueryPerformanceCounter(&t);
-    return static_cast<double>(t.QuadPart) * 1000.0 / static_cast<double>(freq.QuadPart);
-}
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
 
 // The character files: the large one made up for the benchmarks, and two
 // small ones with a few variables and macros.

@@ -24,8 +24,12 @@
 
 #include "app/session.h"
 #include "character_files.h"
+#include "window_timing.h"
 
 namespace {
+
+using karvelo::bench::Median;
+using karvelo::bench::Now;
 
 std::wstring Folder() {
     wchar_t path[MAX_PATH * 4];
@@ -39,17 +43,6 @@ std::wstring Relative(const char* rel) {
     for (auto& c : w)
         if (c == L'/') c = L'\\';
     return Folder() + w;
-}
-
-double Now() {
-    static LARGE_INTEGER freq = [] {
-        LARGE_INTEGER f;
-        QueryPerformanceFrequency(&f);
-        return f;
-    }();
-    LARGE_INTEGER t;
-    QueryPerformanceCounter(&t);
-    return static_cast<double>(t.QuadPart) * 1000.0 / static_cast<double>(freq.QuadPart);
 }
 
 HWND ShownWindow(DWORD pid) {
@@ -181,12 +174,6 @@ double TimeOneStart(const std::wstring& exe, const std::function<bool(DWORD)>& r
     CloseHandle(pi.hThread);
     CloseHandle(pi.hProcess);
     return shown;
-}
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
 }  // namespace

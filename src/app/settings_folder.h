@@ -23,7 +23,8 @@ std::vector<std::wstring> FolderChain(std::wstring_view folder);
 // Creates the folder and any missing parents. Silent: a folder that exists
 // is left alone and a failure is not reported.
 void CreateFolderWithParents(const std::wstring& folder);
-// Program start: the Settings folder beside the executable, created silently.
+// Program start: the Settings folder beside the executable, created
+// silently; what saves of characters ended half-way left in it is removed.
 void EnsureSettingsFolder();
 #endif
 

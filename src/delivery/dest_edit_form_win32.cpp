@@ -27,7 +27,10 @@ constexpr ui::Rect kListView1Bounds = ui::Rect::FromSize(20, 92, 369, 116);
 constexpr int kTitleColumnWidth = 240, kExeColumnWidth = 108;
 constexpr ui::Rect kButton1Bounds = ui::Rect::FromSize(236, 220, 75, 25);
 constexpr ui::Rect kButton2Bounds = ui::Rect::FromSize(316, 220, 75, 25);
-constexpr ui::Rect kCheckBox1Bounds = ui::Rect::FromSize(4, 224, 177, 17);
+// Up to the buttons, so that the caption (16 full-width characters) shows
+// whole also in a Japanese face whose kana are all full width: some 180
+// pixels beside the box.
+constexpr ui::Rect kCheckBox1Bounds = ui::Rect::FromSize(4, 224, 224, 17);
 
 // A button shows "&x" as an underlined x; a window title is shown as it is.
 std::string LiteralAmpersands(const std::string& sjis) {

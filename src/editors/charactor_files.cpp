@@ -8,14 +8,7 @@ namespace karvelo::charaform {
 
 namespace {
 
-char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
-
-bool EqualsAsciiNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (AsciiUpper(a[i]) != AsciiUpper(b[i])) return false;
-    return true;
-}
+using text::EqualsAsciiNoCase;
 
 // Device names that Windows resolves in every folder, whatever extension
 // follows them.
@@ -32,10 +25,6 @@ bool IsReservedDeviceName(std::string_view stem) {
     return false;
 }
 
-// One path component holds at most 255 UTF-16 units; a Shift-JIS character
-// is one unit whatever its byte count.
-constexpr std::size_t kMaxComponent = 255;
-
 }  // namespace
 
 std::string CaptionOfFileName(std::string_view fileName) {
@@ -50,18 +39,19 @@ bool HasFileExtension(std::string_view fileName) {
     return EqualsAsciiNoCase(fileName.substr(fileName.size() - kFileExtension.size()), kFileExtension);
 }
 
-bool IsValidEntryName(std::string_view sjis) {
-    if (sjis.empty() || sjis == "." || sjis == "..") return false;
+EntryNameProblem CheckEntryName(std::string_view sjis) {
+    if (sjis.empty()) return EntryNameProblem::Empty;
+    if (sjis == "." || sjis == "..") return EntryNameProblem::Reserved;
     std::size_t characters = 0;
     std::size_t stemEnd = std::string_view::npos;  // the first "." outside a two-byte character
     for (std::size_t i = 0; i < sjis.size(); ++i, ++characters) {
         unsigned char c = static_cast<unsigned char>(sjis[i]);
         if (text::IsLeadByte(c)) {
-            if (i + 1 >= sjis.size()) return false;  // a lead byte without its trail byte
+            if (i + 1 >= sjis.size()) return EntryNameProblem::Character;  // a lead byte without its trail byte
             ++i;
             continue;
         }
-        if (c < 0x20) return false;
+        if (c < 0x20) return EntryNameProblem::Character;
         switch (c) {
             case '\\':
             case '/':
@@ -72,7 +62,7 @@ bool IsValidEntryName(std::string_view sjis) {
             case '<':
             case '>':
             case '|':
-                return false;
+                return EntryNameProblem::Character;
             case '.':
                 if (stemEnd == std::string_view::npos) stemEnd = i;
                 break;
@@ -80,8 +70,26 @@ bool IsValidEntryName(std::string_view sjis) {
                 break;
         }
     }
-    if (characters + kFileExtension.size() > kMaxComponent) return false;
-    return !IsReservedDeviceName(sjis.substr(0, stemEnd));
+    if (characters > kMaxEntryNameCharacters) return EntryNameProblem::TooLong;
+    if (IsReservedDeviceName(sjis.substr(0, stemEnd))) return EntryNameProblem::Reserved;
+    return EntryNameProblem::None;
+}
+
+std::string EntryNameMessage(EntryNameProblem problem, std::string_view sjis) {
+    const std::string quoted = "「" + std::string(sjis) + "」";
+    switch (problem) {
+        case EntryNameProblem::None:
+            return quoted + "はすでにあります。ほかの名前を付けてください";
+        case EntryNameProblem::Empty:
+            return "名前がありません";
+        case EntryNameProblem::Character:
+            return "名前に \\ / : * ? \" < > | と制御文字は使えません";
+        case EntryNameProblem::Reserved:
+            return quoted + "は Windows が使う名前のため、名前にできません";
+        case EntryNameProblem::TooLong:
+            return "名前が長すぎます（" + std::to_string(kMaxEntryNameCharacters) + "文字まで）";
+    }
+    return {};
 }
 
 FindSpec MakeFindSpec(std::string_view path) {

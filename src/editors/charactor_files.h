@@ -3,6 +3,7 @@
 // them: a list entry's caption is the file name without its last extension,
 // and a caption the user types becomes part of a path. Portable; the Win32
 // side (find_file.h, charactor_files_win32.cpp) does the file work.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -33,16 +34,33 @@ std::string CaptionOfFileName(std::string_view fileName);
 bool HasFileExtension(std::string_view fileName);
 
 // Whether a caption typed by the user may name a character file in the
-// Settings folder (the file is caption + ".txt"). Refused: the empty text,
-// "." and "..", path separators and drive colons ("\" "/" ":"), the other
-// characters Windows forbids in file names (* ? " < > |), control
-// characters, a two-byte character cut off at the end, names Windows
-// reserves for devices (CON, PRN, AUX, NUL, COM1-9, LPT1-9, CONIN$,
+// Settings folder (the file is caption + ".txt"), and if not, why. Refused:
+// the empty text, "." and "..", path separators and drive colons ("\" "/"
+// ":"), the other characters Windows forbids in file names (* ? " < > |),
+// control characters, a two-byte character cut off at the end, names
+// Windows reserves for devices (CON, PRN, AUX, NUL, COM1-9, LPT1-9, CONIN$,
 // CONOUT$, also with an extension: "con.txt" is the console), and names too
 // long for one path component once ".txt" is added. Shift-JIS aware: the
 // trail byte of a two-byte character ("ソ" is 0x83 0x5C) is never taken for
 // a "\".
-bool IsValidEntryName(std::string_view sjis);
+enum class EntryNameProblem {
+    None,
+    Empty,
+    Character,  // a forbidden or control character, or a cut two-byte one
+    Reserved,   // ".", "..", or a device name
+    TooLong,
+};
+EntryNameProblem CheckEntryName(std::string_view sjis);
+inline bool IsValidEntryName(std::string_view sjis) { return CheckEntryName(sjis) == EntryNameProblem::None; }
+
+// The most characters of a caption: one path component holds 255, and
+// ".txt" follows the caption.
+inline constexpr std::size_t kMaxEntryNameCharacters = 255 - kFileExtension.size();
+
+// What the error box says when a caption typed for a new or renamed entry
+// is refused: why, for the problem or, when there is none, for an entry
+// whose file exists already. Shift-JIS.
+std::string EntryNameMessage(EntryNameProblem problem, std::string_view sjis);
 
 // How a directory enumeration reads its path argument: Folder is the part
 // up to and including the last "\" or ":" (never inside a two-byte

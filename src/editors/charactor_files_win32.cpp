@@ -2,7 +2,9 @@
 
 #include <windows.h>
 
+#include "editors/charactor_files.h"
 #include "editors/find_file.h"
+#include "text/file_io.h"
 #include "text/codepage.h"
 #include "ui/application.h"
 
@@ -44,6 +46,12 @@ std::vector<std::string> Win32CharactorFiles::Find(const std::string& pattern, s
         names.push_back(std::move(sjis));
     }
     return names;
+}
+
+void Win32CharactorFiles::Write(const std::string& path, std::string_view bytes) { WriteWholeFile(PathOf(path), bytes); }
+
+void Win32CharactorFiles::RemoveLeftovers(const std::string& folder) {
+    RemoveLeftoverTemporaryFiles(PathOf(folder), kFileExtension);
 }
 
 }  // namespace karvelo::charaform

@@ -29,6 +29,8 @@ public:
     // Names that code page 932 cannot hold are left out: their Shift-JIS
     // form would name another file (or none).
     std::vector<std::string> Find(const std::string& pattern, std::uint32_t attributeMask) override;
+    void Write(const std::string& path, std::string_view bytes) override;
+    void RemoveLeftovers(const std::string& folder) override;
 
 private:
     std::wstring root_;

@@ -29,6 +29,10 @@ constexpr Rect kButton2 = Rect::FromSize(581, 388, 75, 25);
 // LVN_ITEMCHANGED would shift the row the list view is about to select next,
 // and one from inside LVN_ENDLABELEDIT the row it is closing the edit of.
 constexpr UINT kDropEntryMessage = WM_APP + 0x210;
+// Posted to the dialog to show the errors ReportError keeps: a message box
+// opened from inside LVN_ENDLABELEDIT would take the focus from the edit box
+// the list view is closing.
+constexpr UINT kReportErrorMessage = WM_APP + 0x211;
 
 int CompareCaptions(const std::string& a, const std::string& b) { return text::CompareLocaleOrder(a, b); }
 
@@ -80,9 +84,11 @@ bool TCharactorForm::Create(HWND owner) {
         logic_.Edited(row, text);
         return false;  // the logic has given the row its caption (or dropped it)
     };
+    ListView2.onLabelEditAbandoned = [this](int row) { logic_.EditAbandoned(row); };
     N2 = &PopupMenu2.AddItem("名前の変更(&N)", [this] { logic_.Rename(); });
     PopupMenu2.AddItem("-");
     A2 = &PopupMenu2.AddItem("追加(&A)", [this] { logic_.Add(); });
+    S2 = &PopupMenu2.AddItem("別名で保存(&S)", [this] { logic_.SaveAs(); });
     C1 = &PopupMenu2.AddItem("削除(&C)", [this] { logic_.Delete(); });
     ListView2.SetPopupMenu(&PopupMenu2);
 
@@ -99,6 +105,12 @@ bool TCharactorForm::Create(HWND owner) {
     ok &= Button2.Create(h, idButton2, At(kButton2), "キャンセル");
     Button2.SetModalResult(ui::ModalResult::Cancel);
     SetCancelButton(&Button2);
+    // However it closes, the character being edited is saved first; a save
+    // that fails shows its error and keeps the dialog open.
+    onCloseQuery = [this](ui::ModalResult) {
+        logic_.Closing();
+        return true;
+    };
     return ok;
 }
 
@@ -123,6 +135,12 @@ LRESULT TCharactorForm::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     if (msg == kDropEntryMessage) {
         int row = static_cast<int>(wParam);
         if (row < ListView2.Count() && ListView2.Cell(row, 0).empty()) RemoveEntry(row);
+        return 0;
+    }
+    if (msg == kReportErrorMessage) {
+        std::vector<std::string> errors;
+        errors.swap(errors_);
+        for (const std::string& e : errors) ui::ShowErrorBox(e);
         return 0;
     }
     return ui::Form::HandleMessage(msg, wParam, lParam);
@@ -197,7 +215,7 @@ void TCharactorForm::LoadPages(const std::string& fileName, const std::string& b
     Pages.LoadPages(files_.PathOf(fileName), blankName);
 }
 
-void TCharactorForm::SavePages(const std::string& fileName) { Pages.SavePages(files_.PathOf(fileName)); }
+void TCharactorForm::ShowPages(const TTRPGCharactorData& data) { Pages.ShowCharactor(data); }
 
 void TCharactorForm::PagesToData(TTRPGCharactorData& data) { Pages.PagesToData(data); }
 
@@ -215,6 +233,11 @@ bool TCharactorForm::RunModal() { return ui::Form::ShowModal() == ui::ModalResul
 
 bool TCharactorForm::Confirm(const std::string& text) {
     return ui::MessageBoxSjis(Handle(), text, MB_YESNO) == IDYES;
+}
+
+void TCharactorForm::ReportError(const std::string& message) {
+    errors_.push_back(message);
+    if (errors_.size() == 1) PostMessageW(Handle(), kReportErrorMessage, 0, 0);
 }
 
 }  // namespace karvelo

@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "editors/charactor_files_win32.h"
 #include "editors/charactor_list.h"
@@ -40,8 +41,11 @@ public:
     // mode; there "追加" hands the character shown to OnAddCharactor without
     // closing and "閉じる" closes. True only when closed with "OK" (PL mode).
     // Afterwards Data and OpenName hold the character shown last when closed
-    // in GM mode or with OK. Throws karvelo::FileError when the character
-    // being edited cannot be written back at the close.
+    // in GM mode or with OK. The character being edited is written back as
+    // the dialog closes, and only when it differs from its file; when that
+    // fails the error box says so and the dialog stays open with what was
+    // typed. Throws karvelo::FileError only when the run ended without a
+    // close (the program ending) and the character could not be written.
     bool Execute(bool GMMode);
 
     // The character the dialog last produced; created on first use.
@@ -78,6 +82,7 @@ public:
     ui::Menu PopupMenu2;
     ui::MenuItem* N2 = nullptr;  // "名前の変更(&N)"
     ui::MenuItem* A2 = nullptr;  // "追加(&A)"
+    ui::MenuItem* S2 = nullptr;  // "別名で保存(&S)"
     ui::MenuItem* C1 = nullptr;  // "削除(&C)"
     TCharactorPages Pages;       // PageControl1 and its pages
     ui::Button Button4;          // "変更の差し戻し"
@@ -107,19 +112,22 @@ private:
     void RestoreSelection(const std::string& caption) override;
     bool EditEntryCaption(int row) override;
     void LoadPages(const std::string& fileName, const std::string& blankName) override;
-    void SavePages(const std::string& fileName) override;
+    void ShowPages(const TTRPGCharactorData& data) override;
     void PagesToData(TTRPGCharactorData& data) override;
     void SetPagesEnabled(bool enabled) override;
     bool PagesEnabled() const override;
     void SetMode(bool gmMode) override;
     bool RunModal() override;
     bool Confirm(const std::string& text) override;
+    void ReportError(const std::string& message) override;
 
     charaform::Win32CharactorFiles files_;
     charaform::CharactorListLogic logic_;
     TValForm* FValForm = nullptr;
     TDataForm* FDataForm = nullptr;
     TExportForm* FExportForm = nullptr;
+    // What ReportError has still to show.
+    std::vector<std::string> errors_;
 };
 
 }  // namespace karvelo

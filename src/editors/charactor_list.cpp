@@ -21,6 +21,11 @@ TTRPGCharactorData& CharactorListLogic::Data() {
 }
 
 bool CharactorListLogic::Execute(bool GMMode) {
+    // Nothing from an earlier opening is saved now: each closing closed its
+    // character, whether or not it could be saved.
+    current_.clear();
+    savingAs_ = false;
+    files_.RemoveLeftovers(SettingsFolder());
     view_.ClearEntries();
     for (const std::string& name : files_.Find(SettingsFolder() + std::string(kFilePattern), kAttrAnyFile)) {
         if (!HasFileExtension(name)) continue;
@@ -36,9 +41,25 @@ bool CharactorListLogic::Execute(bool GMMode) {
         OpenName = current_;
         view_.PagesToData(Data());
     }
-    SelectItem(-1, true);
+    // Closing saved the character; a run that ended without closing (the
+    // program ending) saves it now. Either way it is closed, so that a save
+    // that failed is never tried again at the next opening.
+    try {
+        SaveCurrent();
+    } catch (...) {
+        CloseCurrent();
+        throw;
+    }
+    CloseCurrent();
     return ok;
 }
+
+void CharactorListLogic::CloseCurrent() {
+    current_.clear();
+    view_.SetPagesEnabled(false);
+}
+
+void CharactorListLogic::Closing() { SaveCurrent(); }
 
 void CharactorListLogic::SelectItem(int row, bool selected) {
     std::string caption = row >= 0 ? view_.EntryCaption(row) : std::string();
@@ -46,14 +67,25 @@ void CharactorListLogic::SelectItem(int row, bool selected) {
         // The character stays open (CurrentName) and is saved at the next
         // selection or at the close.
         if (!caption.empty()) view_.SetPagesEnabled(false);
-        else if (row >= 0) view_.DropEntry(row);
+        else if (row >= 0 && !savingAs_) view_.DropEntry(row);
         return;
     }
-    if (!current_.empty()) view_.SavePages(FileOf(current_));
+    // "別名で保存" edits the caption of its new entry, which selects it: the
+    // open character stays as it is until the entry has a name.
+    if (savingAs_ && row >= 0 && caption.empty()) return;
+    const std::string previous = current_;
+    try {
+        SaveCurrent();
+    } catch (...) {
+        // Not saved: the character stays open and selected with what was
+        // typed, for the user to save it again, elsewhere, or revert.
+        view_.RestoreSelection(previous);
+        view_.SetPagesEnabled(!previous.empty());
+        throw;
+    }
     // Until the new character is in the pages no name may stand for them: a
     // load that fails would otherwise leave the previous character's pages
     // to be saved over the file that could not be read.
-    const std::string previous = current_;
     current_.clear();
     if (caption.empty()) {
         view_.SetPagesEnabled(false);
@@ -74,7 +106,39 @@ void CharactorListLogic::SelectItem(int row, bool selected) {
         throw;
     }
     current_ = caption;
+    RememberShown();
     view_.SetPagesEnabled(true);
+}
+
+void CharactorListLogic::SaveCurrent() {
+    if (current_.empty()) return;
+    TTRPGCharactorData pages;
+    view_.PagesToData(pages);
+    std::string bytes = pages.SaveToText();
+    const std::string file = FileOf(current_);
+    // Only looked at: nothing is written, so a character whose file is
+    // read-only or held open by another program is used as it is, and a
+    // file written by hand keeps its bytes.
+    if (bytes == shownBytes_ && files_.Exists(file)) return;
+    WritePages(current_, pages, std::move(bytes));
+}
+
+void CharactorListLogic::WritePages(const std::string& name, const TTRPGCharactorData& pages, std::string bytes) {
+    const std::string file = FileOf(name);
+    try {
+        CheckCharactorFileSize(bytes, file);
+        files_.RemoveLeftovers(SettingsFolder());
+        files_.Write(file, bytes);
+    } catch (const FileError& e) {
+        throw FileError(std::string(e.what()) + "\r\n" + kUnsavedHint);
+    }
+    shown_.Assign(&pages);
+    shownBytes_ = std::move(bytes);
+}
+
+void CharactorListLogic::RememberShown() {
+    view_.PagesToData(shown_);
+    shownBytes_ = shown_.SaveToText();
 }
 
 void CharactorListLogic::Add() {
@@ -91,13 +155,47 @@ void CharactorListLogic::Rename() {
     if (row >= 0) view_.EditEntryCaption(row);
 }
 
-void CharactorListLogic::Edited(int row, const std::string& text) {
-    const std::string old = view_.EntryCaption(row);
-    std::string name = text;
+std::string CharactorListLogic::RefusalOf(const std::string& name) const {
     // A typed name becomes part of a path: one that is no plain file name in
     // the Settings folder is refused like a name whose file exists.
-    bool refused = (!name.empty() && !IsValidEntryName(name)) || files_.Exists(FileOf(name));
-    if (refused) {
+    const EntryNameProblem problem = CheckEntryName(name);
+    if (problem != EntryNameProblem::None) return EntryNameMessage(problem, name);
+    if (files_.Exists(FileOf(name))) return EntryNameMessage(EntryNameProblem::None, name);
+    return {};
+}
+
+void CharactorListLogic::Edited(int row, const std::string& text) {
+    const std::string old = view_.EntryCaption(row);
+    if (savingAs_ && old.empty()) {
+        // "別名で保存": the pages go to the new entry's file, which must not
+        // exist yet; the entry that was open keeps its own as it was.
+        std::string refusal = text.empty() ? std::string() : RefusalOf(text);
+        if (text.empty() || !refusal.empty()) {
+            view_.DropEntry(row);
+            EndSaveAs();
+            if (!refusal.empty()) view_.ReportError(refusal);
+            return;
+        }
+        try {
+            TTRPGCharactorData pages;
+            view_.PagesToData(pages);
+            WritePages(text, pages, pages.SaveToText());
+        } catch (const FileError& e) {
+            view_.DropEntry(row);
+            EndSaveAs();
+            view_.ReportError(e.what());
+            return;
+        }
+        current_ = text;
+        view_.SetEntryCaption(row, text);
+        EndSaveAs();
+        return;
+    }
+    std::string name = text;
+    // The same name again is no rename; an empty one keeps the caption.
+    std::string refusal = (name.empty() || name == old) ? std::string() : RefusalOf(name);
+    if (!refusal.empty()) {
+        view_.ReportError(refusal);
         if (old.empty()) {
             view_.DropEntry(row);
             return;
@@ -129,6 +227,28 @@ void CharactorListLogic::Edited(int row, const std::string& text) {
     }
 }
 
+void CharactorListLogic::EditAbandoned(int row) {
+    if (!savingAs_ || !view_.EntryCaption(row).empty()) return;
+    view_.DropEntry(row);
+    EndSaveAs();
+}
+
+void CharactorListLogic::SaveAs() {
+    if (current_.empty() || savingAs_) return;
+    savingAs_ = true;
+    int row = view_.AddEntry("");
+    if (!view_.EditEntryCaption(row)) {
+        view_.RemoveEntry(row);
+        EndSaveAs();
+    }
+}
+
+void CharactorListLogic::EndSaveAs() {
+    savingAs_ = false;
+    view_.RestoreSelection(current_);
+    view_.SetPagesEnabled(!current_.empty());
+}
+
 void CharactorListLogic::Delete() {
     int row = view_.SelectedEntry();
     if (row < 0) return;
@@ -143,7 +263,15 @@ void CharactorListLogic::Delete() {
 
 void CharactorListLogic::Revert() {
     if (current_.empty()) return;
-    view_.LoadPages(FileOf(current_), current_);
+    try {
+        view_.LoadPages(FileOf(current_), current_);
+    } catch (const FileError&) {
+        // The file cannot be read now (another program holds it, or it has
+        // grown too large): the character as it was last read or saved, so
+        // that an edit that cannot be saved can always be given up.
+        view_.ShowPages(shown_);
+    }
+    RememberShown();
     view_.SetPagesEnabled(true);
 }
 

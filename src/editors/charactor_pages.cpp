@@ -45,6 +45,14 @@ void SendToBottom(HWND h) {
 
 Rect Offset(const Rect& r, int dx, int dy) { return Rect{r.left + dx, r.top + dy, r.right + dx, r.bottom + dy}; }
 
+// What a resource's number box holds for PagesToData: the value the
+// character was shown with while the user has not changed the box (the box
+// shows it held within its range), else the number typed, within 32 bits.
+std::int32_t ValueOf(const TDialSpinEdit& box, const std::optional<std::int32_t>& shown) {
+    if (shown) return *shown;
+    return static_cast<std::int32_t>(box.Value());
+}
+
 }  // namespace
 
 TCharactorPages::TCharactorPages()
@@ -92,8 +100,15 @@ bool TCharactorPages::Create(HWND parent, const Rect& bounds, int dpi) {
         ok &= SlashLabel(i).Create(p, idLabel4 + i, R(332, y + 3, 20, 15), " / ", ui::TextAlign::Center);
         Rect max = R(354, y, 80, kEditHeight);
         ok &= MaxEdit(i).Create(p, idDSE5 + i, max.left, max.top, max.Width(), max.Height());
+        // A box changed by hand or by the arrows holds what it shows from
+        // then on.
+        NowEdit(i).OnChange = [this, i] { shownNow_[static_cast<size_t>(i)].reset(); };
         // The user's change of a maximum carries over to the current value.
-        MaxEdit(i).OnChange = [this, i] { NowEdit(i).SetValue(MaxEdit(i).Value()); };
+        MaxEdit(i).OnChange = [this, i] {
+            shownMax_[static_cast<size_t>(i)].reset();
+            shownNow_[static_cast<size_t>(i)].reset();
+            NowEdit(i).SetValue(MaxEdit(i).Value());
+        };
     }
     int notesTop = kRowTop + kRowStep * ParamCount + 8;
     ok &= Label8.Create(p, idLabel8, R(12, notesTop, 470, 15),
@@ -217,16 +232,15 @@ void TCharactorPages::SetRowValues(int i, const TTRPGCharactorData& c) {
     NameEdit(i).SetText(c.ParamName(i));
     TypeBox(i).SetSelectedIndex(static_cast<int>(c.ParamType(i)));
     ApplyParamType(i);
-    NowEdit(i).SetValue(c.ParamNow(i));
-    // A load shows the stored values: no copy of the maximum to the current box.
-    ui::DetachGuard quiet(MaxEdit(i).OnChange);
-    MaxEdit(i).SetValue(c.ParamMax(i));
-}
-
-void TCharactorPages::SavePages(const std::wstring& fileName) {
-    TTRPGCharactorData c;
-    PagesToData(c);
-    WriteWholeFile(fileName, c.SaveToText());
+    {
+        // A load shows the stored values: no copy of the maximum to the
+        // current box, and neither box counts as changed.
+        ui::DetachGuard quietNow(NowEdit(i).OnChange), quietMax(MaxEdit(i).OnChange);
+        NowEdit(i).SetValue(c.ParamNow(i));
+        MaxEdit(i).SetValue(c.ParamMax(i));
+    }
+    shownNow_[static_cast<size_t>(i)] = c.ParamNow(i);
+    shownMax_[static_cast<size_t>(i)] = c.ParamMax(i);
 }
 
 void TCharactorPages::PagesToData(TTRPGCharactorData& data) {
@@ -234,9 +248,8 @@ void TCharactorPages::PagesToData(TTRPGCharactorData& data) {
     for (int i = 0; i < ParamCount; ++i) {
         data.SetParamName(i, NameEdit(i).Text());
         data.SetParamType(i, ParamTypeOfIndex(TypeBox(i).SelectedIndex()));
-        // A box reads the number typed into it, within 32 bits.
-        data.SetParamNow(i, static_cast<std::int32_t>(NowEdit(i).Value()));
-        data.SetParamMax(i, static_cast<std::int32_t>(MaxEdit(i).Value()));
+        data.SetParamNow(i, ValueOf(NowEdit(i), shownNow_[static_cast<size_t>(i)]));
+        data.SetParamMax(i, ValueOf(MaxEdit(i), shownMax_[static_cast<size_t>(i)]));
     }
     data.Message().Assign(Memo1.Lines());
     data.Values().Assign(RichEdit1.Lines());
@@ -344,6 +357,10 @@ void TCharactorPages::Button5Click() {
     TTRPGCharactorData c;
     PagesToData(c);
     const ImportReport report = ApplyImport(c, form->Imported(), form->Mode());
+    // A character the dialog could not save (nor open again) is refused here,
+    // before it replaces what the pages show.
+    if (c.SaveToText().size() > kMaxCharactorFileBytes)
+        throw ImportError(ImportProblem::TooLarge, CharactorTooLargeMessage());
     ShowCharactor(c);
     const std::string notice = ImportNotice(report);
     if (!notice.empty()) {

@@ -9,7 +9,9 @@
 #include <windows.h>
 
 #include <array>
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "controls/dial_spin_edit.h"
@@ -48,9 +50,13 @@ public:
     // A file that cannot be read throws karvelo::FileError and leaves the
     // pages as they were.
     void LoadPages(const std::wstring& fileName, const std::string& blankName);
-    // Writes the pages to the file as a whole character file.
-    void SavePages(const std::wstring& fileName);
+    // Shows a character on the pages, as LoadPages does after reading it.
+    void ShowCharactor(const TTRPGCharactorData& c);
     // Copies the pages into the record (the values of hidden boxes as well).
+    // A number box the user has not changed since the character was shown
+    // gives the value it was shown with, also one the box cannot hold (a
+    // resource outside 0..9999 from a file written by hand or an import),
+    // which the box shows held within its range.
     void PagesToData(TTRPGCharactorData& data);
 
     // The pages are enabled and disabled as a whole.
@@ -115,8 +121,6 @@ public:
 
 private:
     TTRPGVariable& Scratch();
-    // Shows a character on the pages (LoadPages after reading the file).
-    void ShowCharactor(const TTRPGCharactorData& c);
     void SetRowValues(int row, const TTRPGCharactorData& c);
 
     std::array<ui::Edit*, ParamCount> nameEdits_;
@@ -126,6 +130,9 @@ private:
     std::array<TDialSpinEdit*, ParamCount> maxEdits_;
     // Parses the variable lines while no variable editor is there.
     TTRPGVariable ownScratch_;
+    // Per row, the current and maximum values the character was shown with,
+    // until the user changes that box.
+    std::array<std::optional<std::int32_t>, ParamCount> shownNow_{}, shownMax_{};
 };
 
 }  // namespace karvelo

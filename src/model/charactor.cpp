@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "text/error.h"
 #include "text/file_io.h"
 #include "text/sjis.h"
 
@@ -242,6 +243,15 @@ std::string TTRPGCharactorData::SaveToText() const {
     return out;
 }
 
-void TTRPGCharactorData::SaveToFile(const std::string& fileName) const { WriteWholeFile(fileName, SaveToText()); }
+void TTRPGCharactorData::SaveToFile(const std::string& fileName) const {
+    const std::string bytes = SaveToText();
+    CheckCharactorFileSize(bytes, fileName);
+    WriteWholeFile(fileName, bytes);
+}
+
+void CheckCharactorFileSize(std::string_view bytes, const std::string& fileName) {
+    if (bytes.size() > kMaxCharactorFileBytes)
+        throw FileTooLargeError(fileName, kMaxCharactorFileBytes, FileTooLargeError::When::Writing);
+}
 
 }  // namespace karvelo

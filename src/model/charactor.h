@@ -150,7 +150,9 @@ public:
     void LoadFromText(std::string_view bytes);
 
     // Writes the record as a character file, replacing it safely (the old
-    // file stays whole when writing fails; karvelo::FileError).
+    // file stays whole when writing fails; karvelo::FileError). A record
+    // whose file would be too large to be read again is refused first
+    // (CheckCharactorFileSize).
     void SaveToFile(const std::string& fileName) const;
     // The file's bytes as SaveToFile writes them.
     std::string SaveToText() const;
@@ -159,6 +161,12 @@ private:
     text::LineList message_;
     text::LineList values_;
 };
+
+// Refuses the bytes of a character file that LoadFromFile would refuse,
+// more than kMaxCharactorFileBytes, so that a character that is saved can
+// always be opened again: karvelo::FileTooLargeError naming the file, before
+// anything is written.
+void CheckCharactorFileSize(std::string_view bytes, const std::string& fileName);
 
 // The file format's integer: optional sign, then decimal digits, or
 // hexadecimal digits after "$" or "0x"; within the signed 32-bit range.

@@ -452,6 +452,11 @@ std::string NotUtf8Message() { return "UTF-8として読めない文字があり
 
 std::string TooLargeMessage() { return "データが大きすぎます（" + Number(kMaxImportBytes >> 20) + "MBまで）"; }
 
+std::string CharactorTooLargeMessage() {
+    return "読み込むとキャラクターが大きすぎます（キャラクターファイルは" + Number(kMaxCharactorFileBytes >> 20) +
+           "MBまで）";
+}
+
 ImportedCharactor ImportCharactor(std::string_view utf8, ExchangeFormat format) {
     if (utf8.size() > kMaxImportBytes) Refuse(ImportProblem::TooLarge, TooLargeMessage());
     if (!text::IsUtf8(utf8)) Refuse(ImportProblem::NotUtf8, NotUtf8Message());
@@ -459,8 +464,14 @@ ImportedCharactor ImportCharactor(std::string_view utf8, ExchangeFormat format) 
     std::size_t start = 0;
     while (start < body.size() && static_cast<unsigned char>(body[start]) <= 32) ++start;
     if (start == body.size()) Refuse(ImportProblem::Empty, "読み込むデータがありません");
-    if (format == ExchangeFormat::Auto)
-        format = (body[start] == '{' || body[start] == '[') ? ExchangeFormat::Json : ExchangeFormat::ChatPalette;
+    if (format == ExchangeFormat::Auto) {
+        // A character's JSON is an object. A text that opens with "[" is JSON
+        // only when it reads as JSON: a chat palette may well begin with a
+        // bracketed line ("[戦闘]"), which the refusal of a JSON array would
+        // otherwise meet first.
+        const bool json = body[start] == '{' || (body[start] == '[' && Json::accept(body));
+        format = json ? ExchangeFormat::Json : ExchangeFormat::ChatPalette;
+    }
     ImportedCharactor out = format == ExchangeFormat::Json ? ReadJson(utf8) : ReadPalette(body);
     return out;
 }

@@ -58,7 +58,7 @@ inline constexpr int kMaxImportDepth = 64;
 inline constexpr std::size_t kMaxImportItems = 10000;
 
 enum class ExchangeFormat {
-    Auto,         // JSON when the text starts with "{" or "[", else a chat palette
+    Auto,         // JSON when the text starts with "{", or with "[" and reads as JSON; else a chat palette
     Json,
     ChatPalette,
 };
@@ -88,6 +88,11 @@ std::string NotUtf8Message();
 // The message of ImportProblem::TooLarge, also for a paste that a box or the
 // clipboard holds beyond kMaxImportBytes.
 std::string TooLargeMessage();
+// The message of ImportProblem::TooLarge for a text that would make the
+// character's file larger than a character file may be
+// (kMaxCharactorFileBytes): the dialog could neither save it nor open it
+// again.
+std::string CharactorTooLargeMessage();
 
 // A Shift-JIS text of the import; `replaced`: some character became "?".
 struct ImportedText {

@@ -24,12 +24,17 @@ public:
     using Error::Error;
 };
 
-// A file larger than its reader accepts, refused before any of it is read.
+// A file larger than its reader accepts, refused before any of it is read;
+// or, when writing, data that would make a file larger than its reader
+// accepts, refused before anything is written.
 class FileTooLargeError : public FileError {
 public:
-    FileTooLargeError(const std::string& path, std::size_t maxBytes)
-        : FileError(std::string("ファイル \"") + path + "\" を読み込めません (ファイルが大きすぎます。読み込めるのは " +
-                    SizeText(maxBytes) + " までです)") {}
+    enum class When { Reading, Writing };
+    FileTooLargeError(const std::string& path, std::size_t maxBytes, When when = When::Reading)
+        : FileError(std::string("ファイル \"") + path + "\" " +
+                    (when == When::Reading ? "を読み込めません" : "に書き込めません") + " (ファイルが大きすぎます。" +
+                    (when == When::Reading ? "読み込める" : "書き込める") + "のは " + SizeText(maxBytes) +
+                    " までです)") {}
 
 private:
     static std::string SizeText(std::size_t bytes) {

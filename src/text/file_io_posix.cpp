@@ -1,10 +1,14 @@
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "text/error.h"
 #include "text/file_io.h"
@@ -24,6 +28,10 @@ public:
     Fd(const Fd&) = delete;
     Fd& operator=(const Fd&) = delete;
     int get() const { return fd_; }
+    void Reset(int fd) {
+        Close();
+        fd_ = fd;
+    }
     int Close() {
         int r = 0;
         if (fd_ >= 0) r = ::close(fd_);
@@ -40,6 +48,14 @@ std::string FolderOf(const std::string& path) {
     if (slash == std::string::npos) return ".";
     if (slash == 0) return "/";
     return path.substr(0, slash);
+}
+
+// Whether another process of that id runs now: it may be writing its
+// temporary file this moment (one of another user's counts as running).
+bool IsRunningWriter(std::uint32_t processId) {
+    const auto pid = static_cast<pid_t>(processId);
+    if (pid <= 0 || pid == ::getpid()) return false;
+    return ::kill(pid, 0) == 0 || errno == EPERM;
 }
 
 }  // namespace
@@ -74,16 +90,23 @@ void WriteWholeFile(const std::string& path, std::string_view data) {
     struct stat existing {};
     if (::stat(path.c_str(), &existing) == 0 && S_ISREG(existing.st_mode) && !(existing.st_mode & S_IWUSR))
         Fail("に書き込めません", path, EACCES);
-    std::string temp = path + ".XXXXXX";
-    Fd fd(::mkstemp(temp.data()));
-    if (fd.get() < 0) Fail("を作成できません", path, errno);
+    // Named as on Windows, so that a leftover is recognised the same way.
+    static std::atomic<std::uint32_t> counter{0};
+    std::string temp;
+    Fd fd(-1);
+    for (int attempt = 0; attempt < 100 && fd.get() < 0; ++attempt) {
+        temp = path + TemporaryFileSuffix(static_cast<std::uint32_t>(::getpid()), ++counter);
+        fd.Reset(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+        if (fd.get() < 0 && errno != EEXIST) Fail("を作成できません", path, errno);
+    }
+    if (fd.get() < 0) Fail("を作成できません", path, EEXIST);
     auto failAndRemove = [&](int err) {
         fd.Close();
         ::unlink(temp.c_str());
         Fail("に書き込めません", path, err);
     };
     // An existing file keeps its permission bits; a new one gets the usual
-    // ones rather than mkstemp's owner-only mode.
+    // ones rather than the temporary file's owner-only mode.
     struct stat st {};
     mode_t mode = 0666;
     if (::stat(path.c_str(), &st) == 0) {
@@ -117,6 +140,25 @@ void WriteWholeFile(const std::string& path, std::string_view data) {
     // The rename itself is durable only once the folder is synced.
     Fd dir(::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir.get() >= 0) ::fsync(dir.get());
+}
+
+std::size_t RemoveLeftoverTemporaryFiles(const std::string& folder, std::string_view targetExtension) {
+    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (!dir) return 0;
+    const std::string prefix = folder.empty() || folder.back() == '/' ? folder : folder + "/";
+    std::vector<std::string> leftovers;
+    while (const dirent* entry = ::readdir(dir)) {
+        const auto writer = TemporaryFileWriter(entry->d_name, targetExtension);
+        if (!writer || IsRunningWriter(*writer)) continue;
+        struct stat st {};
+        const std::string path = prefix + entry->d_name;
+        if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) leftovers.push_back(path);
+    }
+    ::closedir(dir);
+    std::size_t removed = 0;
+    for (const std::string& path : leftovers)
+        if (::unlink(path.c_str()) == 0) ++removed;
+    return removed;
 }
 
 }  // namespace karvelo

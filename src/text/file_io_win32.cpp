@@ -1,6 +1,8 @@
 #include <windows.h>
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "text/codepage.h"
 #include "text/error.h"
@@ -50,6 +52,21 @@ std::string SystemMessage(DWORD err) {
     throw FileError(std::string("ファイル \"") + path + "\" " + what + " (" + SystemMessage(err) + ")");
 }
 
+// Whether another process of that id runs now: it may be writing its
+// temporary file this moment. One that cannot be looked into (another
+// user's) counts as running; so does one whose id has been given to a
+// program that is not Karvelo, which only keeps a leftover a little longer.
+bool IsRunningWriter(std::uint32_t processId) {
+    // This process writes its files on the one thread that also cleans up.
+    if (processId == GetCurrentProcessId()) return false;
+    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId);
+    if (!process) return GetLastError() == ERROR_ACCESS_DENIED;
+    DWORD code = 0;
+    const bool running = GetExitCodeProcess(process, &code) && code == STILL_ACTIVE;
+    CloseHandle(process);
+    return running;
+}
+
 }  // namespace
 
 std::string ReadWholeFile(const std::string& path, std::size_t maxBytes) {
@@ -97,8 +114,9 @@ void WriteWholeFile(const std::wstring& target, std::string_view data) {
     std::wstring temp;
     Handle file(INVALID_HANDLE_VALUE);
     for (int attempt = 0; attempt < 100 && !file.valid(); ++attempt) {
-        temp = target + L".~" + std::to_wstring(GetCurrentProcessId()) + L"-" +
-               std::to_wstring(InterlockedIncrement(&counter)) + L".tmp";
+        const std::string suffix =
+            TemporaryFileSuffix(GetCurrentProcessId(), static_cast<std::uint32_t>(InterlockedIncrement(&counter)));
+        temp = target + std::wstring(suffix.begin(), suffix.end());  // ASCII
         file.Reset(CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
         if (file.valid()) break;
         const DWORD err = GetLastError();
@@ -127,6 +145,31 @@ void WriteWholeFile(const std::wstring& target, std::string_view data) {
     // makes the move fail and stays as it was.
     if (!MoveFileExW(temp.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
         failAndRemove(GetLastError());
+}
+
+std::size_t RemoveLeftoverTemporaryFiles(const std::string& folder, std::string_view targetExtension) {
+    return RemoveLeftoverTemporaryFiles(text::SjisToWide(folder), targetExtension);
+}
+
+std::size_t RemoveLeftoverTemporaryFiles(const std::wstring& folder, std::string_view targetExtension) {
+    std::wstring prefix = folder;
+    if (!prefix.empty() && prefix.back() != L'\\' && prefix.back() != L'/') prefix += L'\\';
+    WIN32_FIND_DATAW entry{};
+    HANDLE find = FindFirstFileW((prefix + L"*.tmp").c_str(), &entry);
+    if (find == INVALID_HANDLE_VALUE) return 0;
+    std::vector<std::wstring> leftovers;
+    do {
+        if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
+        // The suffix is ASCII: a name whose other characters Shift-JIS
+        // cannot hold still shows it (and the extension) as they are.
+        const auto writer = TemporaryFileWriter(text::WideToSjis(entry.cFileName), targetExtension);
+        if (writer && !IsRunningWriter(*writer)) leftovers.push_back(prefix + entry.cFileName);
+    } while (FindNextFileW(find, &entry));
+    FindClose(find);
+    std::size_t removed = 0;
+    for (const std::wstring& path : leftovers)
+        if (DeleteFileW(path.c_str())) ++removed;
+    return removed;
 }
 
 }  // namespace karvelo

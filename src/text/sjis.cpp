@@ -179,6 +179,14 @@ bool EndsWith(std::string_view needle, std::string_view text) {
     return ByteTypeAt(text, text.size()) != kLeadByte;
 }
 
+bool EqualsAsciiNoCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c; };
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (lower(a[i]) != lower(b[i])) return false;
+    return true;
+}
+
 std::string ReplaceAll(std::string_view text, std::string_view oldText, std::string_view newText) {
     const int needleType = NeedleStartType(oldText);
     std::size_t p = FindFrom(oldText, text, 1);

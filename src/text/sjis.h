@@ -44,6 +44,13 @@ bool Contains(std::string_view needle, std::string_view text);
 // stray lead byte ends with nothing.
 bool EndsWith(std::string_view needle, std::string_view text);
 
+// Whether the texts are equal with the letters A-Z and a-z taken for the
+// same in either case and every other byte compared as it is: how Windows
+// compares a file name's extension such as ".txt". (A trail byte in the
+// letters' range is compared the same way; the callers compare ASCII
+// names' tails, where there is none.)
+bool EqualsAsciiNoCase(std::string_view a, std::string_view b);
+
 // Replaces every occurrence of oldText, left to right; the inserted text is
 // never searched again. An empty oldText changes nothing.
 std::string ReplaceAll(std::string_view text, std::string_view oldText, std::string_view newText);

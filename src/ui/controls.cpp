@@ -4,6 +4,7 @@
 #include <windowsx.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "text/codepage.h"
 #include "ui/application.h"
@@ -504,12 +505,15 @@ bool ListBox::Create(HWND parent, int id, const Rect& r) {
 
 void ListBox::Clear() {
     if (Handle()) SendMessageW(Handle(), LB_RESETCONTENT, 0, 0);
+    items_.clear();
 }
 
 int ListBox::Add(std::string_view sjis) {
     if (!Handle()) return -1;
-    return static_cast<int>(
+    const auto row = static_cast<int>(
         SendMessageW(Handle(), LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(SjisToWide(sjis).c_str())));
+    if (row >= 0) items_.insert(items_.begin() + std::min(row, static_cast<int>(items_.size())), -1);
+    return row;
 }
 
 int ListBox::Count() const { return Handle() ? static_cast<int>(SendMessageW(Handle(), LB_GETCOUNT, 0, 0)) : 0; }
@@ -541,6 +545,90 @@ void ListBox::EndUpdate() {
         SendMessageW(Handle(), WM_SETREDRAW, TRUE, 0);
         InvalidateRect(Handle(), nullptr, TRUE);
     }
+}
+
+namespace {
+bool Ascending(const std::vector<int>& items) {
+    return std::adjacent_find(items.begin(), items.end(), std::greater_equal<int>()) == items.end();
+}
+
+const std::string& TextOfItem(const std::vector<std::string>& texts, int item) {
+    static const std::string none;
+    return item >= 0 && static_cast<size_t>(item) < texts.size() ? texts[static_cast<size_t>(item)] : none;
+}
+}  // namespace
+
+void ListBox::Refill(const std::vector<int>& items, const std::vector<std::string>& texts) {
+    HWND h = Handle();
+    SendMessageW(h, LB_RESETCONTENT, 0, 0);
+    items_.clear();
+    items_.reserve(items.size());
+    for (int item : items) {
+        SendMessageW(h, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(SjisToWide(TextOfItem(texts, item)).c_str()));
+        items_.push_back(item);
+    }
+}
+
+void ListBox::ReplaceItems(const std::vector<int>& items, const std::vector<std::string>& texts) {
+    if (!Handle()) return;
+    BeginUpdate();
+    Refill(items, texts);
+    EndUpdate();
+}
+
+void ListBox::ShowItems(const std::vector<int>& items, const std::vector<std::string>& texts) {
+    HWND h = Handle();
+    // Rows that all stay are not touched: redrawing resumed costs a list
+    // its scroll bar painted at once, some 5 ms under Wine.
+    if (!h || items == items_) return;
+    const int selected = ItemAt(SelectedIndex());
+    BeginUpdate();
+    if (!Ascending(items) || !Ascending(items_)) {
+        Refill(items, texts);
+    } else {
+        // Items in ascending order on both sides (a search keeps the order
+        // of what it searches) are compared in one pass. A list box with a
+        // scroll bar takes some 5 µs under Wine to add a row and under 1 µs
+        // to delete one, about what emptying it costs a row, so the rows
+        // that stay are kept; those that go are deleted from the last, so
+        // that no row moves twice.
+        std::vector<int> kept;
+        std::vector<int> gone;
+        for (size_t i = items_.size(), j = items.size(); i-- > 0;) {
+            while (j > 0 && items[j - 1] > items_[i]) --j;
+            if (j > 0 && items[j - 1] == items_[i]) {
+                kept.push_back(items_[i]);
+            } else {
+                gone.push_back(static_cast<int>(i));
+            }
+        }
+        std::reverse(kept.begin(), kept.end());
+        for (int row : gone) SendMessageW(h, LB_DELETESTRING, static_cast<WPARAM>(row), 0);
+        auto k = kept.begin();
+        for (size_t row = 0; row < items.size(); ++row) {
+            if (k != kept.end() && *k == items[row]) {
+                ++k;
+            } else {
+                SendMessageW(h, LB_INSERTSTRING, row,
+                             reinterpret_cast<LPARAM>(SjisToWide(TextOfItem(texts, items[row])).c_str()));
+            }
+        }
+        items_ = items;
+    }
+    // Also brings the selected row into view, which rows coming in above it
+    // would have pushed down.
+    SendMessageW(h, LB_SETCURSEL, static_cast<WPARAM>(RowOf(selected)), 0);
+    EndUpdate();
+}
+
+int ListBox::ItemAt(int row) const {
+    return row >= 0 && static_cast<size_t>(row) < items_.size() ? items_[static_cast<size_t>(row)] : -1;
+}
+
+int ListBox::RowOf(int item) const {
+    if (item < 0) return -1;
+    const auto it = std::find(items_.begin(), items_.end(), item);
+    return it == items_.end() ? -1 : static_cast<int>(it - items_.begin());
 }
 
 void ListBox::OnCommand(WORD code) {
@@ -772,7 +860,10 @@ LRESULT ListView::OnNotify(NMHDR* hdr, bool& handled) {
         case LVN_ENDLABELEDITW: {
             auto* di = reinterpret_cast<NMLVDISPINFOW*>(hdr);
             handled = true;
-            if (!di->item.pszText) return FALSE;  // abandoned
+            if (!di->item.pszText) {
+                if (onLabelEditAbandoned) onLabelEditAbandoned(di->item.iItem);
+                return FALSE;
+            }
             if (!onLabelEdited) return TRUE;
             std::string text = WideToSjis(di->item.pszText);
             int row = di->item.iItem;

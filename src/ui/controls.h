@@ -256,6 +256,13 @@ protected:
 };
 
 // List box with single selection.
+//
+// Its rows may stand for items of the caller's, each an index into a
+// collection of texts (the macros of a character): ShowItems then shows
+// some of them, the ones a search leaves, and touches only the rows that
+// come or go, so that narrowing or widening a long list at each keystroke
+// stays cheap. The rows stay plain list box strings, which other programs
+// (screen readers) read with LB_GETTEXT.
 class ListBox : public Control {
 public:
     bool Create(HWND parent, int id, const Rect& r);
@@ -268,6 +275,23 @@ public:
     // Suspends repainting while many rows change; calls nest.
     void BeginUpdate();
     void EndUpdate();
+
+    // Rows for the items given, in the order given: item i shows texts[i].
+    // Every row is made anew (for a new collection of texts); no row is
+    // selected afterwards. The list is drawn once, at the end.
+    void ReplaceItems(const std::vector<int>& items, const std::vector<std::string>& texts);
+    // Rows for the items given, in the order given, from the same
+    // collection of texts as the rows shown: the rows of items shown already
+    // stay as they are, those of other items go, and rows for the items not
+    // yet shown come in (the same items as shown: nothing is touched). The
+    // selected item stays selected, and in view, while it is shown;
+    // otherwise no row is selected. Both calls raise no callback.
+    void ShowItems(const std::vector<int>& items, const std::vector<std::string>& texts);
+    // The item a row shows, or -1 (a row added with Add, or no such row).
+    int ItemAt(int row) const;
+    // The row that shows an item, or -1.
+    int RowOf(int item) const;
+
     // The user changed the selected row (mouse or keys).
     std::function<void()> onSelectionChanged;
     std::function<void()> onDoubleClick;
@@ -276,7 +300,10 @@ protected:
     void OnCommand(WORD code) override;
 
 private:
+    void Refill(const std::vector<int>& items, const std::vector<std::string>& texts);
     int updates_ = 0;
+    // The item of each row (-1 for a row added with Add).
+    std::vector<int> items_;
 };
 
 struct ListViewOptions {
@@ -343,6 +370,8 @@ public:
     // The handler may change text; return true to give the row that caption,
     // false to leave the row alone (for instance after deleting it).
     std::function<bool(int row, std::string& text)> onLabelEdited;
+    // In-place editing was abandoned (Esc): the row keeps its caption.
+    std::function<void(int row)> onLabelEditAbandoned;
 
 protected:
     LRESULT OnNotify(NMHDR* hdr, bool& handled) override;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "../remote_windows.h"
+#include "../wait_until.h"
 #include "app/settings_folder.h"
 #include "ui/application.h"
 
@@ -69,14 +70,6 @@ inline HWND MainWindowOf(DWORD pid) {
     return h && !GetWindow(h, GW_OWNER) ? h : nullptr;
 }
 
-// Polls for at most 15 s.
-inline bool WaitUntil(const std::function<bool()>& done) {
-    for (int i = 0; i < 750; ++i) {
-        if (done()) return true;
-        Sleep(20);
-    }
-    return done();
-}
 
 // karvelo.exe started in a folder; ended by TerminateProcess (as a crash or
 // the task manager ends it) or closed as the user closes it.

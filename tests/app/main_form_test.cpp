@@ -319,7 +319,8 @@ TEST_F(MainFormTest, ModifierRowsShowNameEffectRoundsAndTick) {
         {"祝福", {"命中"}, 1, 2, 3, true, L"命中+1d+2", L"3R"},
         {"毒", {"回避"}, 0, -1, 0, false, L"回避-1", L"永久"},
         {"目印", {"探索"}, 0, 0, -2, true, L"探索", L"永久"},
-        {"二つ", {"命中", "回避"}, -1, 0, 1, true, L"命中-1d", L"1R"},  // the first tag in sort order
+        // Of its tags the first in sort order, whatever the locale, not the first added.
+        {"二つ", {"命中判定", "命中"}, -1, 0, 1, true, L"命中-1d", L"1R"},
     };
     for (const auto& t : table) {
         TTRPGBuff* b = buffs.Add();
@@ -336,17 +337,14 @@ TEST_F(MainFormTest, ModifierRowsShowNameEffectRoundsAndTick) {
     EXPECT_TRUE(ticks.empty()) << "filling the rows is not the user's ticking";
     ASSERT_EQ(form.ListView2.Count(), 4);
     HWND list = form.ListView2.Handle();
-    std::wstring firstTag = CellText(list, 3, 1);
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(CellText(list, i, 0), W(table[i].name));
-        EXPECT_EQ(CellText(list, i, 1), i == 3 ? firstTag : table[i].effect);
+        EXPECT_EQ(CellText(list, i, 1), table[i].effect);
         EXPECT_EQ(CellText(list, i, 2), table[i].rounds);
         EXPECT_EQ(form.ListView2.Checked(i), table[i].checked);
     }
-    // "命中" and "回避" sort one way or the other by the locale's order;
-    // whichever comes first is the one shown.
     TTRPGBuff* two = buffs.Items(3);
-    EXPECT_EQ(firstTag, W(two->Tags()[0]) + L"-1d");
+    EXPECT_EQ(CellText(list, 3, 1), W(two->Tags()[0]) + L"-1d");
     // No character current: nothing is written.
     form.FCurrent = -1;
     form.ListView2.SetCell(0, 0, "x");
@@ -542,11 +540,11 @@ TEST_F(CharacterDialogFlowTest, ExportWritesTheCurrentCharacterWithItsResourcesA
             return true;
         },
         [&] {
-            GUITHREADINFO info{sizeof info};
-            for (int i = 0; i < 250 && !IsChild(exportForm.Handle(), info.hwndFocus); ++i) {
-                Sleep(20);
+            WaitUntil([&] {
+                GUITHREADINFO info{sizeof info};
                 GetGUIThreadInfo(GetWindowThreadProcessId(exportForm.Handle(), nullptr), &info);
-            }
+                return IsChild(exportForm.Handle(), info.hwndFocus) != FALSE;
+            });
             shown = dialogtest::TextOf(exportForm.Memo1.Handle());
             dialogtest::PressKey(exportForm.Handle(), VK_RETURN);
         });
@@ -585,6 +583,45 @@ TEST_F(CharacterDialogFlowTest, GmModeThreeAddsThenCloseAppendRowsAndKeepTheCurr
     EXPECT_EQ(form.FCurrent, 0) << "the current character stays as it was";
     EXPECT_EQ(form.ListView1.SelectedIndex(), 0);
     EXPECT_EQ(Macros(), (std::vector<std::wstring>{L"2d6+2 攻撃"}));
+}
+
+TEST_F(CharacterDialogFlowTest, AMacroTypedOnTheMessagePageReachesTheFileAndAfterOkTheMacroList) {
+    bool memoShown = false;
+    std::wstring memo;
+    RunCharacterDialog([&] {
+        PickEntry(L"alice");
+        // The tab "メッセージ" clicked, the box clicked into and a line typed
+        // at its end, its reference put in from the choice box (its first
+        // entry, 命中) with "↑入力↑".
+        HWND tabs = charactorForm.Pages.PageControl1.Handle();
+        RECT tab{};
+        SendMessageW(tabs, TCM_GETITEMRECT, 2, reinterpret_cast<LPARAM>(&tab));
+        const LPARAM at = MAKELPARAM((tab.left + tab.right) / 2, (tab.top + tab.bottom) / 2);
+        SendMessageW(tabs, WM_LBUTTONDOWN, MK_LBUTTON, at);
+        SendMessageW(tabs, WM_LBUTTONUP, 0, at);
+        HWND box = charactorForm.Pages.Memo1.Handle();
+        memoShown = IsWindowVisible(box) != FALSE;
+        dialogtest::ClickInto(box);
+        dialogtest::CaretToEnd(box);
+        dialogtest::Type(box, L"\n1d6+");
+        dialogtest::Click(charactorForm.Pages.Button3.Handle());
+        dialogtest::Type(box, L" 追撃");
+        memo = dialogtest::TextOf(box);
+        dialogtest::ClickToClose(charactorForm.Button1.Handle());
+    });
+    EXPECT_TRUE(memoShown);
+    EXPECT_EQ(memo, L"2d6+{命中} 攻撃\r\n1d6+{命中} 追撃");
+    EXPECT_EQ(dialogtest::ReadBytes(settings + L"alice.txt"),
+              "アリス\r\n[Params]\r\nHP=20/30\r\nMP=5\r\nFP=\r\nFMP=\r\n[Values]\r\n命中 = 2\r\n"
+              "[Messages]\r\n2d6+{命中} 攻撃\r\n1d6+{命中} 追撃\r\n");
+    EXPECT_EQ(Macros(), (std::vector<std::wstring>{L"2d6+2 攻撃", L"1d6+2 追撃"}));
+    // Picked with the mouse, it composes its command like any other.
+    RECT row{};
+    SendMessageW(form.ListBox1.Handle(), LB_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&row));
+    const LPARAM at = MAKELPARAM(row.left + 2, row.top + 2);
+    SendMessageW(form.ListBox1.Handle(), WM_LBUTTONDOWN, MK_LBUTTON, at);
+    SendMessageW(form.ListBox1.Handle(), WM_LBUTTONUP, 0, at);
+    EXPECT_EQ(WindowTextOf(form.Memo1.Handle()), L"1d6+2 追撃");
 }
 
 TEST_F(MainFormTest, TargetMenuSetsTheCaptionFromTheChosenClient) {

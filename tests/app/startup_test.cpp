@@ -7,9 +7,11 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "../ui/box_watcher.h"
 #include "karvelo_process.h"
+#include "text/codepage.h"
 
 namespace karvelo {
 namespace {
@@ -18,6 +20,7 @@ using namespace karvelo::testing;
 
 struct StartResult {
     bool started = false;
+    DWORD processId = 0;
     bool windowShown = false;
     std::wstring caption;
     DWORD exitCode = STILL_ACTIVE;
@@ -34,6 +37,7 @@ StartResult StartAndClose(const std::wstring& folder, const std::function<void()
     if (!CreateProcessW(exe.c_str(), cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &si, &pi))
         return run;
     run.started = true;
+    run.processId = pi.dwProcessId;
     HWND main = nullptr;
     for (int i = 0; i < 600 && !main; ++i) {
         main = MainWindowOf(pi.dwProcessId);
@@ -73,6 +77,35 @@ TEST(Startup, FirstStartCreatesSettingsBesideTheExecutable) {
     run = StartAndClose(folder);
     EXPECT_TRUE(run.windowShown);
     EXPECT_TRUE(IsFile(folder + L"Settings\\アリス.txt"));
+}
+
+TEST(Startup, WhatAnInterruptedSaveLeftInSettingsGoesAtTheNextStartAndNothingElseDoes) {
+    FreshFolder fresh(L"leftovers");
+    const std::wstring folder = fresh.Path();
+    ASSERT_TRUE(CopyFileW(BuiltExecutable().c_str(), (folder + L"karvelo.exe").c_str(), FALSE));
+    // A run of the program that has ended: what its save of a character
+    // left when it was ended half-way, beside the character and files of
+    // the user's that only look alike.
+    StartResult earlier = StartAndClose(folder);
+    ASSERT_TRUE(earlier.windowShown);
+    const std::wstring suffix = L".~" + std::to_wstring(earlier.processId) + L"-1.tmp";
+    const std::wstring settings = folder + L"Settings\\";
+    const std::wstring leftover = settings + L"alice.txt" + suffix;
+    const std::vector<std::wstring> kept = {settings + L"alice.txt", settings + L"alice.txt.tmp",
+                                            settings + L"notes" + suffix};
+    for (const std::wstring& path : kept) {
+        HANDLE f = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        ASSERT_NE(f, INVALID_HANDLE_VALUE);
+        CloseHandle(f);
+    }
+    HANDLE f = CreateFileW(leftover.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(f, INVALID_HANDLE_VALUE);
+    CloseHandle(f);
+    bool goneWhileRunning = false;
+    StartResult run = StartAndClose(folder, [&] { goneWhileRunning = !IsFile(leftover); });
+    EXPECT_TRUE(run.windowShown);
+    EXPECT_TRUE(goneWhileRunning);
+    for (const std::wstring& path : kept) EXPECT_TRUE(IsFile(path)) << text::WideToSjis(path);
 }
 
 TEST(Startup, InAFolderThatCodePage932CannotNameSettingsIsCreatedThere) {

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "../wait_until.h"
 #include "ui/reflect.h"
 
 namespace karvelo::test {
@@ -67,8 +68,10 @@ inline std::wstring ClipboardText(HWND owner) {
 namespace input_detail {
 
 inline thread_local int g_taken = 0;
+inline thread_local int g_moves = 0;
 
-// Counts the key and button messages this thread takes, by whatever loop.
+// Counts the key and button messages, and apart the pointer moves, that this
+// thread takes, by whatever loop.
 inline LRESULT CALLBACK CountInput(int code, WPARAM removed, LPARAM lParam) {
     if (code == HC_ACTION && removed == PM_REMOVE) {
         const UINT m = reinterpret_cast<const MSG*>(lParam)->message;
@@ -76,8 +79,19 @@ inline LRESULT CALLBACK CountInput(int code, WPARAM removed, LPARAM lParam) {
              m != WM_SYSDEADCHAR) ||
             (m >= WM_LBUTTONDOWN && m <= WM_MOUSELAST) || (m >= WM_NCLBUTTONDOWN && m <= WM_NCMBUTTONDBLCLK))
             ++g_taken;
+        else if (m == WM_MOUSEMOVE || m == WM_NCMOUSEMOVE)
+            ++g_moves;
     }
     return CallNextHookEx(nullptr, code, removed, lParam);
+}
+
+// Whether the pointer's move to `at` comes to a window of this thread as a
+// message: to the window that has captured the pointer, or else the one
+// under it.
+inline bool MoveComesHere(POINT at) {
+    HWND target = GetCapture();
+    if (!target) target = WindowFromPoint(at);
+    return target && GetWindowThreadProcessId(target, nullptr) == GetCurrentThreadId();
 }
 
 }  // namespace input_detail
@@ -85,9 +99,10 @@ inline LRESULT CALLBACK CountInput(int code, WPARAM removed, LPARAM lParam) {
 // Real input through the system's input queue, then the messages it causes.
 // The system passes the input on in its own time, which a loaded machine
 // stretches: the messages are handled until each key and button event sent
-// has come as a message (five seconds at most), then a little longer for
-// what they cause. A pointer move alone is waited for as before.
-inline void SendInputs(INPUT* inputs, UINT n) {
+// has come as a message, and a pointer move when `awaitMove` says it comes
+// here, then what handling them posted. Bounded, for input that goes
+// elsewhere.
+inline void SendInputs(INPUT* inputs, UINT n, bool awaitMove = false) {
     int expected = 0;
     for (UINT i = 0; i < n; ++i) {
         const bool key = inputs[i].type == INPUT_KEYBOARD;
@@ -97,20 +112,21 @@ inline void SendInputs(INPUT* inputs, UINT n) {
                                                      MOUSEEVENTF_MIDDLEUP | MOUSEEVENTF_WHEEL));
         if (key || button) ++expected;
     }
-    HHOOK hook = expected ? SetWindowsHookExW(WH_GETMESSAGE, &input_detail::CountInput, nullptr, GetCurrentThreadId())
-                          : nullptr;
+    HHOOK hook = expected || awaitMove ? SetWindowsHookExW(WH_GETMESSAGE, &input_detail::CountInput, nullptr,
+                                                           GetCurrentThreadId())
+                                       : nullptr;
     input_detail::g_taken = 0;
+    input_detail::g_moves = 0;
     SendInput(n, inputs, sizeof(INPUT));
-    const ULONGLONG deadline = GetTickCount64() + 5000;
-    while (hook && input_detail::g_taken < expected && GetTickCount64() < deadline) {
+    const ULONGLONG deadline = GetTickCount64() + karvelo::testing::kPatienceMs;
+    while (hook && (input_detail::g_taken < expected || (awaitMove && input_detail::g_moves == 0)) &&
+           GetTickCount64() < deadline) {
         MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
         Pump();
     }
     if (hook) UnhookWindowsHookEx(hook);
-    for (int i = 0; i < 5; ++i) {
-        Sleep(10);
-        Pump();
-    }
+    // Handling the input posted what it causes (characters, notifications).
+    Pump();
 }
 
 inline void PressKey(WORD vk) {
@@ -122,11 +138,16 @@ inline void PressKey(WORD vk) {
 }
 
 inline void MouseTo(int screenX, int screenY) {
+    POINT from{};
+    GetCursorPos(&from);
     SetCursorPos(screenX, screenY);
     INPUT in{};
     in.type = INPUT_MOUSE;
     in.mi.dwFlags = MOUSEEVENTF_MOVE;  // a zero move: the pointer is already there
-    SendInputs(&in, 1);
+    // A pointer that stays where it was need not come as a message.
+    const POINT to{screenX, screenY};
+    const bool moved = from.x != to.x || from.y != to.y;
+    SendInputs(&in, 1, moved && input_detail::MoveComesHere(to));
 }
 
 inline void MouseButton(bool down) {

@@ -23,7 +23,6 @@ using testing::BoundedCall;
 using testing::ClipboardAnsi;
 using testing::ClipboardUnicode;
 using testing::FakeView;
-using testing::PumpFor;
 using testing::StandIn;
 
 WindowHandle H(HWND h) { return reinterpret_cast<WindowHandle>(h); }
@@ -104,10 +103,15 @@ TEST(Win32Desktop, TheInstanceLowestInZOrderIsStored) {
     FakeView view;
     DestEditLogic logic(desktop, view);
     for (HWND front : {first.top, second.top}) {
+        const HWND back = front == first.top ? second.top : first.top;
         SetWindowPos(front, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-        PumpFor(100);
-        std::vector<WindowHandle> order = desktop.TopLevelWindows();
+        std::vector<WindowHandle> order;
         auto at = [&](HWND h) { return std::find(order.begin(), order.end(), H(h)) - order.begin(); };
+        // The other program's window moves in that program's own time.
+        karvelo::testing::PumpUntil([&] {
+            order = desktop.TopLevelWindows();
+            return at(front) < at(back);
+        });
         const StandIn& lower = at(first.top) > at(second.top) ? first : second;
         logic.RefreshTargets();
         EXPECT_EQ(logic.TakIRCWnd, H(lower.top));

@@ -13,6 +13,7 @@
 
 #include "../editors/shown_controls.h"
 #include "../ui/posted_messages.h"
+#include "../wait_until.h"
 #include "delivery/dest_edit_form.h"
 #include "standin.h"
 #include "text/codepage.h"
@@ -24,6 +25,7 @@ namespace {
 using delivery::WindowHandle;
 using delivery::testing::PumpFor;
 using delivery::testing::StandIn;
+using karvelo::testing::WaitUntil;
 
 std::wstring TextOf(HWND h) {
     wchar_t buf[512] = {};
@@ -51,13 +53,9 @@ struct FormTest : ::testing::Test {
     bool ExecuteWith(const std::function<void()>& user, bool* dialogShown = nullptr) {
         std::atomic<bool> done{false}, shown{false};
         std::thread helper([&] {
-            for (int i = 0; i < 500 && !done; ++i) {
-                if (IsWindowVisible(form.Handle())) {
-                    shown = true;
-                    user();
-                    return;
-                }
-                Sleep(20);
+            if (WaitUntil([&] { return done || IsWindowVisible(form.Handle()); }) && !done) {
+                shown = true;
+                user();
             }
         });
         bool result = form.Execute();
@@ -110,7 +108,7 @@ TEST_F(FormTest, IsCreatedHiddenWithTheControlsOfTheDialog) {
         {form.ListView1(), L"", {20, 92, 389, 208}},
         {form.Button1(), L"OK", {236, 220, 311, 245}},
         {form.Button2(), L"キャンセル", {316, 220, 391, 245}},
-        {form.CheckBox1(), L"クリップボード経由で貼り付けする", {4, 224, 181, 241}},
+        {form.CheckBox1(), L"クリップボード経由で貼り付けする", {4, 224, 228, 241}},
     };
     for (const Control& c : controls) {
         SCOPED_TRACE(::testing::PrintToString(std::wstring(c.caption)));
@@ -130,6 +128,17 @@ TEST_F(FormTest, IsCreatedHiddenWithTheControlsOfTheDialog) {
         EXPECT_STREQ(lf.lfFaceName, ui::ChooseUiFont().name);
         EXPECT_EQ(lf.lfHeight, -11);
     }
+    // The check box's caption is drawn whole beside its box in that font.
+    HDC dc = GetDC(form.CheckBox1());
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(form.CheckBox1(), WM_GETFONT, 0, 0)));
+    const std::wstring caption = TextOf(form.CheckBox1());
+    SIZE text{};
+    GetTextExtentPoint32W(dc, caption.c_str(), static_cast<int>(caption.size()), &text);
+    SelectObject(dc, old);
+    ReleaseDC(form.CheckBox1(), dc);
+    RECT box{};
+    GetClientRect(form.CheckBox1(), &box);
+    EXPECT_LE(GetSystemMetrics(SM_CXMENUCHECK) + 4 + text.cx, box.right) << "text " << text.cx << " px";
     EXPECT_EQ(GetWindowLongPtrW(form.Button1(), GWL_STYLE) & BS_TYPEMASK, BS_DEFPUSHBUTTON);
     EXPECT_FALSE(Checked(form.CheckBox1()));
     EXPECT_EQ(form.DestName(), "プロセス設定なし");
@@ -140,7 +149,7 @@ TEST_F(FormTest, NoClientRunningShowsTheMessageInsteadOfTheDialog) {
     std::atomic<bool> dialogSeen{false};
     DWORD thread = GetCurrentThreadId();
     std::thread helper([&] {
-        for (int i = 0; i < 500 && message.empty(); ++i) {
+        WaitUntil([&] {
             if (IsWindowVisible(form.Handle())) dialogSeen = true;
             EnumThreadWindows(
                 thread,
@@ -154,8 +163,8 @@ TEST_F(FormTest, NoClientRunningShowsTheMessageInsteadOfTheDialog) {
                     return FALSE;
                 },
                 reinterpret_cast<LPARAM>(&message));
-            Sleep(20);
-        }
+            return !message.empty();
+        });
     });
     EXPECT_FALSE(form.Execute());
     helper.join();
@@ -275,10 +284,7 @@ TEST_F(FormTest, CancelEscAndTheCloseBoxRestoreTheCheckBoxAndKeepTheTarget) {
         EXPECT_FALSE(ExecuteWith([&] {
             Click(form.CheckBox1());
             // The click is posted: the dialog takes it in its own time.
-            for (int i = 0; i < 500 && !untickedWhileOpen; ++i) {
-                untickedWhileOpen = !Checked(form.CheckBox1());
-                if (!untickedWhileOpen) Sleep(20);
-            }
+            untickedWhileOpen = WaitUntil([&] { return !Checked(form.CheckBox1()); });
             way.close();
         }));
         EXPECT_TRUE(untickedWhileOpen);
@@ -375,7 +381,9 @@ public:
             if (top) edit = FindWindowExW(top, nullptr, L"Edit", nullptr);
             if (!edit) PumpFor(50);
         }
-        PumpFor(200);  // let it finish activating
+        // It activates itself as it shows; a test that moved the focus
+        // elsewhere before that is through would have it taken back.
+        if (edit) karvelo::testing::PumpUntil([this] { return delivery::testing::InFrontWithFocus(top, edit); });
     }
     ~Notepad() { Stop(); }
     Notepad(const Notepad&) = delete;
@@ -405,11 +413,7 @@ public:
     }
     // Waits until the edit holds text.
     bool WaitForText(const std::wstring& text) const {
-        for (int waited = 0; waited < 5000; waited += 20) {
-            if (Text() == text) return true;
-            PumpFor(20);
-        }
-        return Text() == text;
+        return karvelo::testing::PumpUntil([&] { return Text() == text; });
     }
 
     HWND top = nullptr, edit = nullptr;
@@ -443,7 +447,7 @@ TEST_F(FormTest, NotepadPickedInTheListGetsBothSendsIntact) {
         // The user clicks notepad's row and confirms. The click is posted:
         // the dialog takes it in its own time.
         ClickRow(list, row);
-        for (int i = 0; i < 500 && !(Checked(form.RadioButton(5)) && SelectedRow(list) == row); ++i) Sleep(20);
+        WaitUntil([&] { return Checked(form.RadioButton(5)) && SelectedRow(list) == row; });
         otherCheckedAfterClick = Checked(form.RadioButton(5));
         selectedAfterClick = SelectedRow(list);
         checkBoxEnabled = IsWindowEnabled(form.CheckBox1()) != FALSE;
@@ -483,9 +487,14 @@ TEST_F(FormTest, NotepadPickedInTheListGetsBothSendsIntact) {
     EXPECT_EQ(selectedAgain, RowWithTitle(list, title));
 
     // Once it has gone, it gets nothing and the clients' rule holds again.
+    // The client is in front, where stray keys would land; the sentinel
+    // comes after whatever was typed.
     notepad.Stop();
+    ASSERT_TRUE(chocoa.BringToFront());
     form.SendText("2d6", true);
+    ASSERT_TRUE(chocoa.SentinelArrives());
     EXPECT_TRUE(chocoa.LinesStarting(L"text ").empty());
+    EXPECT_TRUE(chocoa.LinesStarting(L"sent ").empty());
     bool clientChecked = false;
     EXPECT_FALSE(ExecuteWith([&] {
         clientChecked = Checked(form.RadioButton(2));
@@ -537,7 +546,7 @@ HWND Press(HWND dialog, UINT vk) {
         HWND now = FocusIn(dialog);
         return now != before && (!IsRadioButton(now) || Checked(now));
     };
-    for (int i = 0; i < 500 && !settled(); ++i) Sleep(20);
+    WaitUntil(settled);
     return FocusIn(dialog);
 }
 
@@ -556,8 +565,11 @@ TEST_F(FormTest, TabAndArrowKeysReachTheEnabledChoicesWhenTheFirstIsDisabled) {
     ExecuteWith([&] {
         dlg = form.Handle();
         SetForegroundWindow(dlg);
-        for (int i = 0; i < 250 && GetForegroundWindow() != dlg; ++i) Sleep(20);
-        foreground = GetForegroundWindow() == dlg;
+        // The switch is recorded at once; the dialog's thread takes the
+        // activation, which may move the focus, in its own time. A key
+        // pressed before would find the focus moving without it.
+        foreground = WaitUntil([&] { return GetForegroundWindow() == dlg && IsChild(dlg, FocusIn(dlg)); }) &&
+                     karvelo::testing::WaitForPostedMessages(dlg);
         if (!foreground) return Click(form.Button2());
         // A whole round of Tab, from wherever the focus starts.
         for (int i = 0; i < 6; ++i) tabbed.push_back(Press(dlg, VK_TAB));

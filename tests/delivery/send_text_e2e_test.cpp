@@ -18,7 +18,7 @@ using testing::BoundedCall;
 using testing::ClipboardUnicode;
 using testing::Escaped;
 using testing::FakeView;
-using testing::PumpFor;
+using testing::SentinelReachesThisThread;
 using testing::StandIn;
 
 WindowHandle H(HWND h) { return reinterpret_cast<WindowHandle>(h); }
@@ -180,10 +180,10 @@ struct Bystander {
         TakeFocus();
     }
     ~Bystander() { DestroyWindow(frame); }
-    void TakeFocus() const {
+    bool TakeFocus() const {
         SetForegroundWindow(frame);
         SetFocus(edit);
-        PumpFor(100);
+        return karvelo::testing::PumpUntil([this] { return testing::InFrontWithFocus(frame, edit); });
     }
     std::wstring Text() const {
         wchar_t buf[256] = {};
@@ -202,10 +202,10 @@ TEST_F(SendE2E, AClientThatHasExitedGetsNothingAndNoStrayKeys) {
         Choose(3, clipboard);
         client.Stop();
         desktop.SetClipboardText("before");
-        bystander.TakeFocus();
-        ASSERT_EQ(GetFocus(), bystander.edit);
+        ASSERT_TRUE(bystander.TakeFocus());
         EXPECT_FALSE(logic.SendText(kCommand, true)) << "not found again";
-        PumpFor(300);
+        // Stray keys would have come to the bystander before the sentinel.
+        ASSERT_TRUE(SentinelReachesThisThread()) << "the focus left the bystander";
         EXPECT_EQ(bystander.Text(), L"");
         EXPECT_EQ(ClipboardUnicode(), L"before");
         // The target stays chosen, looked for at the next send.
@@ -236,7 +236,8 @@ TEST_F(SendE2E, AClientStartedAgainIsFoundAgainAndTakesTheText) {
 
 
 // Far beyond the bound: a call that honours it has returned long before, even
-// on a loaded machine; a call that blocks has not (the client sleeps longer).
+// on a loaded machine; a call that blocks has not (the client hangs until
+// the test wakes it, or longer than any test takes).
 constexpr int kBlockedAfterMs = static_cast<int>(kAnswerTimeoutMs) + 15000;
 constexpr int kHangMs = 120000;
 
@@ -253,7 +254,7 @@ TEST_F(SendE2E, AClientThatStopsAnsweringNeverBlocksKarvelo) {
         ASSERT_EQ(logic.DestWnd, H(client.top));
         desktop.SetClipboardText("before");
         ASSERT_TRUE(client.Hang(kHangMs));
-        bystander.TakeFocus();
+        ASSERT_TRUE(bystander.TakeFocus());
 
         std::string error;
         {
@@ -271,9 +272,6 @@ TEST_F(SendE2E, AClientThatStopsAnsweringNeverBlocksKarvelo) {
             }
         }
         EXPECT_EQ(error, "LimeChat2 が応答しません");
-        PumpFor(200);
-        EXPECT_EQ(bystander.Text(), L"") << "nothing typed anywhere";
-        EXPECT_EQ(ClipboardUnicode(), L"before");
 
         // Discovery leaves the client out and offers the others.
         FakeView fresh;
@@ -289,13 +287,21 @@ TEST_F(SendE2E, AClientThatStopsAnsweringNeverBlocksKarvelo) {
         EXPECT_TRUE(fresh.radio[1].enabled);
         for (const OtherWindow& w : fresh.otherWindows) EXPECT_NE(w.window, H(client.top));
 
+        // Woken, the client handles what was sent or typed to it while it
+        // hung: none of it may be the text or an Enter. Then the sentinel:
+        // keys typed anywhere else came to the bystander before it.
+        ASSERT_TRUE(client.Wake());
+        EXPECT_TRUE(client.LinesStarting(L"text ").empty());
+        EXPECT_TRUE(client.LinesStarting(L"sent ").empty());
+        EXPECT_TRUE(SentinelReachesThisThread()) << "the focus left the bystander";
+        EXPECT_EQ(bystander.Text(), L"") << "nothing typed anywhere";
+        EXPECT_EQ(ClipboardUnicode(), L"before");
+
         // The next send, to a client that answers, works.
         Choose(2, clipboard);
         logic.SendText(kCommand, true);
         EXPECT_TRUE(healthy.WaitForCount(L"sent ", ++healthySent));
         EXPECT_EQ(healthy.LinesStarting(L"sent ").back(), L"sent " + kCommandW);
-        client.Stop();
-        EXPECT_FALSE(client.Has(L"text input " + kCommandW));
     }
 }
 
@@ -331,9 +337,9 @@ TEST_F(SendE2E, AHandleNowOwnedByAnotherProgramGetsNothing) {
         GetWindowThreadProcessId(heir, &owner);
         ASSERT_NE(owner, logic.DestProcess);
         desktop.SetClipboardText("before");
-        bystander.TakeFocus();
+        ASSERT_TRUE(bystander.TakeFocus());
         logic.SendText(kCommand, true);
-        PumpFor(300);
+        ASSERT_TRUE(SentinelReachesThisThread()) << "the focus left the bystander";
         EXPECT_EQ(bystander.Text(), L"");
         EXPECT_EQ(ClipboardUnicode(), L"before");
         for (const auto& s : successors) {

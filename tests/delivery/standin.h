@@ -10,7 +10,11 @@
 #include <thread>
 #include <vector>
 
+#include "../wait_until.h"
+
 namespace karvelo::delivery::testing {
+
+using karvelo::testing::kPatienceMs;
 
 inline std::wstring TestDir() {
     wchar_t path[MAX_PATH] = {};
@@ -76,6 +80,42 @@ inline std::string ClipboardAnsi() {
     return out;
 }
 
+// F24, a key no keyboard has, as a sentinel: keys come in the order they
+// were pressed, so once it has come, every key pressed before it has been
+// handled by whichever window it reached. A stand-in reports it as "key 87".
+inline void PressSentinelKey() {
+    keybd_event(VK_F24, 0, 0, 0);
+    keybd_event(VK_F24, 0, KEYEVENTF_KEYUP, 0);
+}
+
+// Presses the sentinel and handles this thread's messages until it has come
+// to one of this thread's windows; false when it went elsewhere (the focus
+// is not here).
+inline bool SentinelReachesThisThread() {
+    PressSentinelKey();
+    const ULONGLONG deadline = GetTickCount64() + kPatienceMs;
+    bool came = false;
+    while (!came && GetTickCount64() < deadline) {
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (msg.message == WM_KEYUP && msg.wParam == VK_F24) came = true;
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+    }
+    return came;
+}
+
+// Whether `top` is the foreground window and its thread's focus is on
+// `focus`: the state a window activated by the user is in.
+inline bool InFrontWithFocus(HWND top, HWND focus) {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    return GetForegroundWindow() == top &&
+           GetGUIThreadInfo(GetWindowThreadProcessId(top, nullptr), &info) && info.hwndFocus == focus;
+}
+
 // A call that might block, run on a thread of its own so that a test can
 // tell whether it returns. The owner must make a blocked call return (end
 // what it waits for) before this object goes, which joins the thread.
@@ -113,12 +153,14 @@ public:
         static int counter = 0;
         wchar_t temp[MAX_PATH] = {};
         GetTempPathW(MAX_PATH, temp);
-        report_ = std::wstring(temp) + L"karvelo-standin-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
-                  std::to_wstring(++counter) + L".txt";
+        const std::wstring id = std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(++counter);
+        report_ = std::wstring(temp) + L"karvelo-standin-" + id + L".txt";
         DeleteFileW(report_.c_str());
+        const std::wstring wakeName = L"karvelo-standin-wake-" + id;
+        wake_ = CreateEventW(nullptr, FALSE, FALSE, wakeName.c_str());
         std::wstring path = TestDir() + L"\\..\\fixtures\\" + exe;
         std::wstring cmd = L"\"" + path + L"\" --title \"" + title + L"\" --report \"" + report_ + L"\" --parent " +
-                           std::to_wstring(GetCurrentProcessId()) + L" " + extraArgs;
+                           std::to_wstring(GetCurrentProcessId()) + L" --wake " + wakeName + L" " + extraArgs;
         STARTUPINFOW si{};
         si.cb = sizeof(si);
         PROCESS_INFORMATION pi{};
@@ -133,12 +175,18 @@ public:
             top = reinterpret_cast<HWND>(static_cast<UINT_PTR>(t));
             input = reinterpret_cast<HWND>(static_cast<UINT_PTR>(i));
         }
-        // Let it finish activating before a test moves the focus elsewhere.
-        PumpFor(100);
+        // It activates itself as it shows; a test that moved the focus
+        // elsewhere before that is through would have it taken back. Then
+        // one round trip, so that it has handled what the activation left it.
+        // Bounded: a test that needs the client in front checks for itself.
+        karvelo::testing::PumpUntil([this] { return InFrontWithFocus(top, FocusWindow()); });
+        DWORD_PTR ignored = 0;
+        SendMessageTimeoutW(top, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, kPatienceMs, &ignored);
     }
     ~StandIn() {
         Stop();
         DeleteFileW(report_.c_str());
+        if (wake_) CloseHandle(wake_);
     }
     StandIn(const StandIn&) = delete;
     StandIn& operator=(const StandIn&) = delete;
@@ -178,14 +226,14 @@ public:
         return false;
     }
     // Waits until the report holds `count` lines starting with prefix.
-    bool WaitForCount(const std::wstring& prefix, std::size_t count, int ms = 5000) const {
+    bool WaitForCount(const std::wstring& prefix, std::size_t count, int ms = kPatienceMs) const {
         for (int waited = 0;; waited += 20) {
             if (LinesStarting(prefix).size() >= count) return true;
             if (waited >= ms) return false;
             PumpFor(20);
         }
     }
-    bool WaitFor(const std::wstring& line, int ms = 5000) const {
+    bool WaitFor(const std::wstring& line, int ms = kPatienceMs) const {
         for (int waited = 0;; waited += 20) {
             if (Has(line)) return true;
             if (waited >= ms) return false;
@@ -208,11 +256,31 @@ public:
         return out;
     }
 
-    // The client stops processing messages for ms milliseconds (it sleeps in
-    // its message loop); returns once it has.
-    bool Hang(int ms) const {
+    // The client stops processing messages (it sleeps in its message loop)
+    // until Wake, for ms milliseconds at most; returns once it has.
+    bool Hang(int ms) {
         PostMessageW(top, WM_APP + 1, static_cast<WPARAM>(ms), 0);
-        return WaitFor(L"hung", 10000);
+        return WaitForCount(L"hung", ++hangs_);
+    }
+    // Ends the hang; returns once the client has handled what came to it
+    // meanwhile.
+    bool Wake() const {
+        SetEvent(wake_);
+        return WaitForCount(L"awake", hangs_);
+    }
+
+    // Brings the client to the front as the user would, with the focus on
+    // its input box (on the frame when it has none).
+    bool BringToFront() const {
+        SetForegroundWindow(top);
+        return karvelo::testing::PumpUntil([this] { return InFrontWithFocus(top, FocusWindow()); });
+    }
+    // Presses the sentinel key and waits until this client has reported it
+    // (the count-th time): every key pressed before it that came here has
+    // been handled.
+    bool SentinelArrives(std::size_t count = 1) const {
+        PressSentinelKey();
+        return WaitForCount(L"key 87", count);
     }
 
     std::wstring InputText() const {
@@ -228,8 +296,12 @@ public:
     HWND input = nullptr;
 
 private:
+    HWND FocusWindow() const { return input ? input : top; }
+
     std::wstring report_;
     HANDLE process_ = nullptr;
+    HANDLE wake_ = nullptr;
+    std::size_t hangs_ = 0;
 };
 
 }  // namespace karvelo::delivery::testing

@@ -86,6 +86,29 @@ TEST(CharactorFilesTest, TypedNamesThatWouldLeaveTheFolderOrAreNoFileNamesAreRef
     }
 }
 
+TEST(CharactorFilesTest, ARefusedNameSaysWhy) {
+    struct Case {
+        std::string name;
+        EntryNameProblem problem;
+        std::string message;
+    } cases[] = {
+        {"a|b", EntryNameProblem::Character, "名前に \\ / : * ? \" < > | と制御文字は使えません"},
+        {"a\tb", EntryNameProblem::Character, "名前に \\ / : * ? \" < > | と制御文字は使えません"},
+        {"\x83", EntryNameProblem::Character, "名前に \\ / : * ? \" < > | と制御文字は使えません"},
+        {"lpt1.txt", EntryNameProblem::Reserved, "「lpt1.txt」は Windows が使う名前のため、名前にできません"},
+        {".", EntryNameProblem::Reserved, "「.」は Windows が使う名前のため、名前にできません"},
+        {std::string(252, 'a'), EntryNameProblem::TooLong, "名前が長すぎます（251文字まで）"},
+        {"", EntryNameProblem::Empty, "名前がありません"},
+        // A name that may name a file is refused only when its file exists.
+        {"アリス", EntryNameProblem::None, "「アリス」はすでにあります。ほかの名前を付けてください"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(CheckEntryName(c.name), c.problem);
+        EXPECT_EQ(EntryNameMessage(c.problem, c.name), c.message);
+    }
+}
+
 TEST(CharactorFilesTest, NamesTooLongForOneComponentAreRefused) {
     // 251 characters + ".txt" is 255, the most one path component holds.
     EXPECT_TRUE(IsValidEntryName(std::string(251, 'a')));

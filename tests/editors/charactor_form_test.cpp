@@ -17,8 +17,10 @@
 #include <thread>
 #include <vector>
 
+#include "charactor_dialog_fixture.h"
 #include "editors/charactor_form.h"
 #include "../ui/posted_messages.h"
+#include "../wait_until.h"
 #include "shown_controls.h"
 #include "editors/val_form.h"
 #include "text/codepage.h"
@@ -27,19 +29,6 @@
 
 namespace karvelo {
 namespace {
-
-using Lines = std::vector<std::string>;
-using text::SjisToWide;
-using text::WideToSjis;
-using dialogtest::ReadBytes;
-
-std::wstring TextOf(HWND h) {
-    int n = GetWindowTextLengthW(h);
-    std::wstring s(static_cast<size_t>(n) + 1, L'\0');
-    n = GetWindowTextW(h, s.data(), n + 1);
-    s.resize(static_cast<size_t>(n > 0 ? n : 0));
-    return s;
-}
 
 RECT RectIn(HWND child, HWND ancestor) {
     RECT r{};
@@ -58,281 +47,8 @@ bool Overlap(const RECT& a, const RECT& b) {
 
 bool Shown(HWND h) { return h && IsWindowVisible(h); }
 
-// Runs functions on the thread that made it (the dialog's thread): Run
-// waits for the function, Post does not (for what opens a message box).
-class UiThread {
-public:
-    UiThread() {
-        WNDCLASSW wc{};
-        wc.lpfnWndProc = &UiThread::Proc;
-        wc.hInstance = GetModuleHandleW(nullptr);
-        wc.lpszClassName = L"KarveloCharaTestInvoker";
-        RegisterClassW(&wc);
-        hwnd_ = CreateWindowExW(0, wc.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, wc.hInstance, nullptr);
-    }
-    ~UiThread() { DestroyWindow(hwnd_); }
-    void Run(const std::function<void()>& fn) const {
-        SendMessageW(hwnd_, WM_APP, 0, reinterpret_cast<LPARAM>(&fn));
-    }
-    void Post(std::function<void()> fn) const {
-        PostMessageW(hwnd_, WM_APP + 1, 0, reinterpret_cast<LPARAM>(new std::function<void()>(std::move(fn))));
-    }
-
-private:
-    static LRESULT CALLBACK Proc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
-        if (msg == WM_APP || msg == WM_APP + 1) {
-            auto* fn = reinterpret_cast<std::function<void()>*>(lParam);
-            try {
-                (*fn)();
-            } catch (const std::exception& e) {
-                ADD_FAILURE() << "exception on the dialog's thread: " << e.what();
-            }
-            if (msg == WM_APP + 1) delete fn;
-            return 0;
-        }
-        return DefWindowProcW(h, msg, wParam, lParam);
-    }
-    HWND hwnd_ = nullptr;
-};
-
-// A message box of this process that shows within a few seconds: its
-// title, text, buttons and whether it shows an icon; then it is answered.
-struct MessageBoxSeen {
-    bool found = false;
-    std::wstring title, text;
-    bool yes = false, no = false, ok = false, icon = false;
-};
-
-HWND FindMessageBox(DWORD thread) {
-    HWND found = nullptr;
-    for (int i = 0; i < 250 && !found; ++i) {
-        EnumThreadWindows(
-            thread,
-            [](HWND w, LPARAM p) -> BOOL {
-                wchar_t cls[16] = {};
-                GetClassNameW(w, cls, 16);
-                if (std::wstring(cls) != L"#32770" || !IsWindowVisible(w)) return TRUE;
-                *reinterpret_cast<HWND*>(p) = w;
-                return FALSE;
-            },
-            reinterpret_cast<LPARAM>(&found));
-        if (!found) Sleep(20);
-    }
-    return found;
-}
-
-MessageBoxSeen AnswerMessageBox(DWORD thread, int button) {
-    MessageBoxSeen seen;
-    HWND box = FindMessageBox(thread);
-    if (!box) return seen;
-    seen.found = true;
-    seen.title = TextOf(box);
-    seen.text = TextOf(GetDlgItem(box, 0xFFFF));
-    seen.yes = GetDlgItem(box, IDYES) != nullptr;
-    seen.no = GetDlgItem(box, IDNO) != nullptr;
-    seen.ok = GetDlgItem(box, IDOK) != nullptr;
-    for (HWND c = GetWindow(box, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
-        wchar_t cls[16] = {};
-        GetClassNameW(c, cls, 16);
-        if (std::wstring(cls) == L"Static" && (GetWindowLongW(c, GWL_STYLE) & SS_TYPEMASK) == SS_ICON &&
-            IsWindowVisible(c) && SendMessageW(c, STM_GETICON, 0, 0))
-            seen.icon = true;
-    }
-    HWND b = GetDlgItem(box, button);
-    if (b) PostMessageW(b, BM_CLICK, 0, 0);
-    else PostMessageW(box, WM_COMMAND, button, 0);
-    for (int i = 0; i < 250 && IsWindow(box) && IsWindowVisible(box); ++i) Sleep(20);
-    return seen;
-}
-
-void WriteBytes(const std::wstring& path, const std::string& bytes) {
-    HANDLE f = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    ASSERT_NE(f, INVALID_HANDLE_VALUE);
-    DWORD written = 0;
-    WriteFile(f, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
-    CloseHandle(f);
-}
-
-const char kAlice[] =
-    "アリス\r\n[Params]\r\n体力=12/30\r\n気力=5\r\nFP=\r\nFMP=1/2\r\n[Values]\r\n命中 = 2 {攻撃}\r\n"
-    "回避 = 3\r\n筋力 = {命中}+1\r\n[Messages]\r\n2d6+{命中} 攻撃\r\n";
-const char kBob[] = "Bob\r\n[Params]\r\nHP=20/20\r\nMP=0/0\r\nFP=0/0\r\nFMP=0/0\r\n[Values]\r\n[Messages]\r\n";
-const char kCarol[] = "Carol\r\n[Params]\r\nHP=30/30\r\nMP=0/0\r\nFP=0/0\r\nFMP=0/0\r\n[Values]\r\n[Messages]\r\n";
-
-struct CharactorFormTest : ::testing::Test {
-    // One owner for all the tests: Wine takes a while to destroy a top-level
-    // window, the dialogs are quick.
-    static inline HWND owner = nullptr;
-    static void SetUpTestSuite() {
-        owner = CreateWindowExW(0, L"STATIC", L"Karvelo : プロセス設定なし", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 60, 40,
-                                760, 600, nullptr, nullptr, nullptr, nullptr);
-    }
-    static void TearDownTestSuite() { DestroyWindow(owner); }
-
-    // Wine stores file names in the Unix locale's encoding: under LANG=C it
-    // cannot store names beyond ASCII (Windows can, whatever its code page).
-    // The tests then name Alice's file and the folder in ASCII; her
-    // character stays Japanese.
-    static constexpr const wchar_t* kBeyond932 = L"Zo\u00eb-\ud14c\uc2a4\ud2b8-";  // "Zoë-테스트-"
-    static bool JapaneseFileNames() {
-        static const bool can = [] {
-            wchar_t temp[MAX_PATH] = {};
-            GetTempPathW(MAX_PATH, temp);
-            CreateDirectoryW(temp, nullptr);  // a fresh Wine prefix may not have made it yet
-            std::wstring probe =
-                std::wstring(temp) + L"karvelo-確認-" + kBeyond932 + std::to_wstring(GetCurrentProcessId());
-            bool made = CreateDirectoryW(probe.c_str(), nullptr) != 0;
-            RemoveDirectoryW(probe.c_str());
-            return made;
-        }();
-        return can;
-    }
-    template <typename T>
-    static T ByNames(T japanese, T ascii) {
-        return JapaneseFileNames() ? japanese : ascii;
-    }
-    // Alice's list entry and file.
-    const std::string alice = ByNames<std::string>("アリス", "alice");
-    const std::wstring aliceFile = ByNames<std::wstring>(L"アリス.txt", L"alice.txt");
-    // The list and the folder as the fixture fills them.
-    const Lines threeRows = ByNames(Lines{"bob", "Carol", "アリス"}, Lines{"alice", "bob", "Carol"});
-    const std::vector<std::wstring> threeFiles =
-        ByNames(std::vector<std::wstring>{L"Carol.txt", L"bob.txt", L"アリス.txt"},
-                std::vector<std::wstring>{L"Carol.txt", L"alice.txt", L"bob.txt"});
-
-    TCharactorForm form;
-    TValForm valForm;
-    UiThread ui;
-    std::wstring root, settings;
-    DWORD thread = GetCurrentThreadId();
-
-    void SetUp() override {
-        ui::SetApplicationTitle("Karvelo");
-        ASSERT_TRUE(form.Create(owner));
-        ASSERT_TRUE(valForm.Create(owner));
-        form.SetValForm(&valForm);
-        wchar_t temp[MAX_PATH] = {};
-        GetTempPathW(MAX_PATH, temp);
-        static int counter = 0;
-        root = std::wstring(temp) +
-               ByNames<std::wstring>(std::wstring(L"karvelo-キャラ表-") + kBeyond932, L"karvelo-chara-") +
-               std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(++counter) + L"\\";
-        settings = root + L"Settings\\";
-        ASSERT_TRUE(CreateDirectoryW(root.c_str(), nullptr)) << GetLastError() << " " << WideToSjis(root);
-        ASSERT_TRUE(CreateDirectoryW(settings.c_str(), nullptr)) << GetLastError();
-        form.SetRootFolder(root);
-        Put(aliceFile, kAlice);
-        Put(L"bob.txt", kBob);
-        Put(L"Carol.txt", kCarol);
-    }
-    void TearDown() override {
-        WIN32_FIND_DATAW d{};
-        HANDLE f = FindFirstFileW((settings + L"*").c_str(), &d);
-        if (f != INVALID_HANDLE_VALUE) {
-            do {
-                if (!(d.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) DeleteFileW((settings + d.cFileName).c_str());
-            } while (FindNextFileW(f, &d));
-            FindClose(f);
-        }
-        RemoveDirectoryW(settings.c_str());
-        RemoveDirectoryW(root.c_str());
-    }
-
-    void Put(const std::wstring& name, const std::string& sjisBytes) { WriteBytes(settings + name, sjisBytes); }
-    std::string File(const std::wstring& name) { return ReadBytes(settings + name); }
-    bool Exists(const std::wstring& name) { return GetFileAttributesW((settings + name).c_str()) != INVALID_FILE_ATTRIBUTES; }
-    std::vector<std::wstring> Listing() {
-        std::vector<std::wstring> names;
-        WIN32_FIND_DATAW d{};
-        HANDLE f = FindFirstFileW((settings + L"*").c_str(), &d);
-        if (f != INVALID_HANDLE_VALUE) {
-            do {
-                if (!(d.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names.push_back(d.cFileName);
-            } while (FindNextFileW(f, &d));
-            FindClose(f);
-        }
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-
-    // Runs Execute; `user` plays the user on the helper thread once the
-    // dialog shows and must close it. Should it not, the dialog is closed
-    // after a while so that the test ends (and fails on what it expected).
-    bool Execute(bool gm, const std::function<void()>& user, bool* shown = nullptr) {
-        std::atomic<bool> done{false}, seen{false};
-        std::thread helper([&] {
-            for (int i = 0; i < 500 && !done; ++i) {
-                if (IsWindowVisible(form.Handle())) {
-                    seen = true;
-                    user();
-                    break;
-                }
-                Sleep(20);
-            }
-            for (int i = 0; i < 500 && !done; ++i) Sleep(20);
-            if (!done) PostMessageW(form.Handle(), WM_CLOSE, 0, 0);
-        });
-        // An error at the close (the character cannot be written back)
-        // reaches the caller once the user's thread is done.
-        bool result = false;
-        std::exception_ptr error;
-        try {
-            result = form.Execute(gm);
-        } catch (...) {
-            error = std::current_exception();
-        }
-        done = true;
-        helper.join();
-        if (shown) *shown = seen;
-        if (error) std::rethrow_exception(error);
-        return result;
-    }
-
-    // The user's actions, from the helper thread.
-    std::vector<std::string> Rows() {
-        std::vector<std::string> rows;
-        ui.Run([&] {
-            for (int i = 0; i < form.ListView2.Count(); ++i) rows.push_back(form.ListView2.Cell(i, 0));
-        });
-        return rows;
-    }
-    int RowOf(const std::string& caption) {
-        int row = -1;
-        ui.Run([&] {
-            for (int i = 0; i < form.ListView2.Count(); ++i)
-                if (form.ListView2.Cell(i, 0) == caption) row = i;
-        });
-        return row;
-    }
-    void Select(const std::string& caption) {
-        int row = RowOf(caption);
-        ui.Run([&] { form.ListView2.SetSelected(row, true); });
-    }
-    // Caption editing as the user does it: the edit box, the text, Enter.
-    bool TypeCaption(const std::wstring& text) {
-        HWND edit = nullptr;
-        for (int i = 0; i < 100 && !edit; ++i) {
-            edit = reinterpret_cast<HWND>(SendMessageW(form.ListView2.Handle(), LVM_GETEDITCONTROL, 0, 0));
-            if (!edit) Sleep(20);
-        }
-        if (!edit) return false;
-        SetWindowTextW(edit, text.c_str());
-        PostMessageW(edit, WM_KEYDOWN, VK_RETURN, 1);
-        PostMessageW(edit, WM_KEYUP, VK_RETURN, 0xC0000001);
-        for (int i = 0; i < 100 && IsWindow(edit); ++i) Sleep(20);
-        Settle();
-        return !IsWindow(edit) || !IsWindowVisible(edit);
-    }
-    // Types into a box as the keyboard would: select all, then characters.
-    void Retype(HWND box, const std::wstring& text) {
-        ui.Run([box] { SetFocus(box); });
-        SendMessageW(box, EM_SETSEL, 0, -1);
-        for (wchar_t c : text) SendMessageW(box, WM_CHAR, c, 1);
-    }
-    void Close(HWND button) { PostMessageW(button, BM_CLICK, 0, 0); }
-    // Waits until the dialog's thread has handled what was posted to it.
-    void Settle() { EXPECT_TRUE(karvelo::testing::WaitForPostedMessages(form.Handle())); }
-};
+using namespace charatest;
+using CharactorFormTest = CharactorDialogTest;
 
 // ---------------------------------------------------------------- appearance
 
@@ -374,9 +90,10 @@ TEST_F(CharactorFormTest, IsCreatedHiddenAsAFixedDialogWithItsControls) {
     // Its popup menu.
     std::vector<std::string> items;
     for (auto& item : form.PopupMenu2.Items()) items.push_back(item->IsSeparator() ? "-" : item->Caption());
-    EXPECT_EQ(items, (Lines{"名前の変更(&N)", "-", "追加(&A)", "削除(&C)"}));
+    EXPECT_EQ(items, (Lines{"名前の変更(&N)", "-", "追加(&A)", "別名で保存(&S)", "削除(&C)"}));
     EXPECT_EQ(form.N2->Caption(), "名前の変更(&N)");
     EXPECT_EQ(form.A2->Caption(), "追加(&A)");
+    EXPECT_EQ(form.S2->Caption(), "別名で保存(&S)");
     EXPECT_EQ(form.C1->Caption(), "削除(&C)");
 
     // The bottom bar, left to right; no default button.
@@ -696,26 +413,43 @@ TEST_F(CharactorFormTest, RenamingTheOpenCharacterLeavesOneFileUnderTheNewNameWi
     EXPECT_EQ(stored.Name(), "Bob") << "the entry's caption and the character's name are independent";
 }
 
-TEST_F(CharactorFormTest, RenameOntoAnExistingOrImpossibleNameIsRefused) {
+TEST_F(CharactorFormTest, RenameOntoAnExistingOrImpossibleNameIsRefusedSayingWhy) {
+    const std::wstring characters = L"名前に \\ / : * ? \" < > | と制御文字は使えません.";
     struct Case {
         const wchar_t* typed;
-    } cases[] = {{L"Carol"}, {L"..\\Carol2"}, {L"a/b"}, {L"CON"}, {L"x:y"}};
+        std::wstring message;
+    } cases[] = {
+        {L"Carol", L"「Carol」はすでにあります。ほかの名前を付けてください."},
+        {L"..\\Carol2", characters},
+        {L"a/b", characters},
+        {L"CON", L"「CON」は Windows が使う名前のため、名前にできません."},
+        {L"x:y", characters},
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(std::wstring(c.typed)));
         std::vector<std::string> afterRename, afterNew;
+        MessageBoxSeen renameBox, newBox;
         bool typed1 = false, typed2 = false;
         Execute(false, [&] {
             Select("bob");
             ui.Run([&] { form.N2->Click(); });
             typed1 = TypeCaption(c.typed);
+            renameBox = AnswerMessageBox(thread, IDOK);
+            Settle();
             afterRename = Rows();
             ui.Run([&] { form.A2->Click(); });
             typed2 = TypeCaption(c.typed);
+            newBox = AnswerMessageBox(thread, IDOK);
             Settle();  // the refused new entry goes once the list is done
             afterNew = Rows();
             Close(form.Button2.Handle());
         });
         EXPECT_TRUE(typed1 && typed2);
+        for (const MessageBoxSeen* box : {&renameBox, &newBox}) {
+            EXPECT_EQ(box->title, L"Karvelo");
+            EXPECT_EQ(box->text, c.message);
+            EXPECT_TRUE(box->icon);
+        }
         EXPECT_EQ(afterRename, threeRows);
         EXPECT_EQ(afterNew, threeRows);
         EXPECT_EQ(Listing(), threeFiles);
@@ -733,7 +467,7 @@ TEST_F(CharactorFormTest, EscAbandonsTheCaptionEditAndACaptionlessEntryGoesWhenL
         editing = edit != nullptr;
         SetWindowTextW(edit, L"Dave");
         PostMessageW(edit, WM_KEYDOWN, VK_ESCAPE, 1);
-        for (int i = 0; i < 100 && IsWindow(edit) && IsWindowVisible(edit); ++i) Sleep(20);
+        karvelo::testing::WaitUntil([&] { return !IsWindow(edit) || !IsWindowVisible(edit); });
         Settle();
         stillShown = IsWindowVisible(form.Handle());
         afterEsc = Rows();
@@ -756,7 +490,7 @@ TEST_F(CharactorFormTest, WithoutAVariableEditorGivenItFindsTheProgramsOwn) {
     ASSERT_TRUE(plain.Create(owner));
     std::atomic<bool> shown{false};
     std::thread helper([&] {
-        for (int i = 0; i < 250 && !IsWindowVisible(valForm.Handle()); ++i) Sleep(20);
+        karvelo::testing::WaitUntil([&] { return IsWindowVisible(valForm.Handle()) != FALSE; });
         shown = IsWindowVisible(valForm.Handle());
         PostMessageW(valForm.Button2.Handle(), BM_CLICK, 0, 0);
     });
@@ -874,27 +608,27 @@ TEST_F(CharactorFormTest, AReadOnlyFileIsReportedAndKeptByteForByte) {
     const std::wstring carol = settings + L"Carol.txt";
     ASSERT_TRUE(SetFileAttributesW(carol.c_str(), FILE_ATTRIBUTE_READONLY));
     MessageBoxSeen error;
-    bool threwAtClose = false;
-    try {
-        Execute(false, [&] {
-            Select("Carol");
-            Retype(form.Pages.DSE1.Handle(), L"9");
-            // Choosing another entry saves Carol, which the file refuses.
-            int bob = RowOf("bob");
-            ui.Post([&, bob] { form.ListView2.SetSelected(bob, true); });
-            error = AnswerMessageBox(thread, IDOK);
-            Close(form.Button2.Handle());
-        });
-    } catch (const FileError&) {
-        threwAtClose = true;  // Carol is still open at the close, and saved again in vain
-    }
+    std::string current;
+    Execute(false, [&] {
+        Select("Carol");
+        Retype(form.Pages.DSE1.Handle(), L"9");
+        // Choosing another entry saves Carol, which the file refuses.
+        int bob = RowOf("bob");
+        ui.Post([&, bob] { form.ListView2.SetSelected(bob, true); });
+        error = AnswerMessageBox(thread, IDOK);
+        Settle();
+        ui.Run([&] { current = form.CurrentName(); });
+        // The edit given up: nothing is left to save at the close.
+        SendMessageW(form.Button4.Handle(), BM_CLICK, 0, 0);
+        Close(form.Button2.Handle());
+    });
     const DWORD attributes = GetFileAttributesW(carol.c_str());
     SetFileAttributesW(carol.c_str(), FILE_ATTRIBUTE_NORMAL);
     ASSERT_TRUE(error.found);
     EXPECT_EQ(error.title, L"Karvelo");
     EXPECT_NE(error.text.find(L"Carol.txt"), std::wstring::npos) << ::testing::PrintToString(error.text);
     EXPECT_TRUE(error.icon);
-    EXPECT_TRUE(threwAtClose);
+    EXPECT_EQ(current, "Carol") << "Carol stays open with the edit";
     EXPECT_EQ(File(L"Carol.txt"), kCarol);
     EXPECT_TRUE(attributes & FILE_ATTRIBUTE_READONLY) << "the file keeps its mark";
     EXPECT_EQ(Listing(), threeFiles) << "no temporary file is left";
@@ -1078,22 +812,22 @@ TEST_F(CharactorFormTest, EditingAVariableReplacesExactlyItsLineAndNewOnesAreApp
             form.Pages.ListView1.SetSelected(2, true);  // 筋力, the third line
         });
         ui.Post([&] { form.Pages.A1->Click(); });
-        for (int i = 0; i < 250 && !IsWindowVisible(valForm.Handle()); ++i) Sleep(20);
+        karvelo::testing::WaitUntil([&] { return IsWindowVisible(valForm.Handle()) != FALSE; });
         editorName = TextOf(valForm.Edit1.Handle());
         editorValue = TextOf(valForm.Edit2.Handle());
         SetWindowTextW(valForm.Edit2.Handle(), L"{命中}+2");
         PostMessageW(valForm.Button1.Handle(), BM_CLICK, 0, 0);
-        for (int i = 0; i < 250 && IsWindowVisible(valForm.Handle()); ++i) Sleep(20);
+        karvelo::testing::WaitUntil([&] { return !IsWindowVisible(valForm.Handle()); });
         Settle();
         // A new variable: nothing selected.
         ui.Run([&] { form.Pages.ListView1.ClearSelection(); });
         ui.Post([&] { form.Pages.A1->Click(); });
-        for (int i = 0; i < 250 && !IsWindowVisible(valForm.Handle()); ++i) Sleep(20);
+        karvelo::testing::WaitUntil([&] { return IsWindowVisible(valForm.Handle()) != FALSE; });
         newName = TextOf(valForm.Edit1.Handle());
         SetWindowTextW(valForm.Edit1.Handle(), L"敏捷");
         SetWindowTextW(valForm.Edit2.Handle(), L"4");
         PostMessageW(valForm.Button1.Handle(), BM_CLICK, 0, 0);
-        for (int i = 0; i < 250 && IsWindowVisible(valForm.Handle()); ++i) Sleep(20);
+        karvelo::testing::WaitUntil([&] { return !IsWindowVisible(valForm.Handle()); });
         Settle();
         ui.Run([&] {
             for (int i = 0; i < form.Pages.ListView1.Count(); ++i)

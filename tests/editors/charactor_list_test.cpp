@@ -33,9 +33,12 @@ public:
     std::vector<std::pair<std::string, std::string>> files;  // path, bytes
     std::set<std::string> unreadable;
     std::set<std::string> tooLarge;
+    std::set<std::string> unwritable;  // read-only, or held open by another program
     bool failRename = false;
     bool failRemove = false;
     std::vector<std::string> patterns;
+    Names written;                     // the paths written, in order
+    Names cleaned;                     // the folders whose leftovers were removed
 
     bool Exists(const std::string& path) override { return Find(path) != files.end(); }
     bool Rename(const std::string& from, const std::string& to) override {
@@ -64,13 +67,21 @@ public:
         return names;
     }
 
+    void Write(const std::string& path, std::string_view bytes) override {
+        if (unwritable.count(path)) throw FileError("ファイル \"" + path + "\" に書き込めません (アクセスが拒否されました。)");
+        written.push_back(path);
+        Store(path, bytes);
+    }
+    void RemoveLeftovers(const std::string& folder) override { cleaned.push_back(folder); }
+
     void Put(const std::string& name, const std::string& charName, int hp);
-    void Write(const std::string& path, const std::string& bytes) {
+    // A file as another program (or the user) leaves it.
+    void Store(const std::string& path, std::string_view bytes) {
         auto it = Find(path);
         if (it == files.end())
-            files.emplace_back(path, bytes);
+            files.emplace_back(path, std::string(bytes));
         else
-            it->second = bytes;
+            it->second = std::string(bytes);
     }
     std::string Read(const std::string& path) {
         auto it = Find(path);
@@ -107,7 +118,8 @@ public:
     std::function<bool()> user;  // what the user does while the dialog shows
     bool answer = true;
     Names questions;
-    int loads = 0, saves = 0;
+    int loads = 0;
+    Names errors;  // what ReportError was given
 
     void ClearEntries() override {
         rows.clear();
@@ -176,10 +188,7 @@ public:
         }
         pages.Assign(&c);
     }
-    void SavePages(const std::string& fileName) override {
-        ++saves;
-        files_.Write(fileName, pages.SaveToText());
-    }
+    void ShowPages(const TTRPGCharactorData& c) override { pages.Assign(&c); }
     void PagesToData(TTRPGCharactorData& data) override { data.Assign(&pages); }
     void SetPagesEnabled(bool enabled) override { pagesEnabled = enabled; }
     bool PagesEnabled() const override { return pagesEnabled; }
@@ -187,11 +196,20 @@ public:
         gmMode = gm;
         modeSet = true;
     }
-    bool RunModal() override { return user ? user() : false; }
+    // The user acts; then the dialog closes, which saves the character
+    // being edited (its close query). With `endsWithoutClose` the run ends
+    // as when the program ends, with no close.
+    bool endsWithoutClose = false;
+    bool RunModal() override {
+        bool ok = user ? user() : false;
+        if (!endsWithoutClose) logic->Closing();
+        return ok;
+    }
     bool Confirm(const std::string& text) override {
         questions.push_back(text);
         return answer;
     }
+    void ReportError(const std::string& message) override { errors.push_back(message); }
 
     int Row(const std::string& caption) const {
         auto it = std::find(rows.begin(), rows.end(), caption);
@@ -216,7 +234,7 @@ void Fill(TTRPGCharactorData& c, const std::string& name, int hp) {
 void FakeFiles::Put(const std::string& name, const std::string& charName, int hp) {
     TTRPGCharactorData c;
     Fill(c, charName, hp);
-    Write(kFolder + name, c.SaveToText());
+    Store(kFolder + name, c.SaveToText());
 }
 
 int StoredHp(FakeFiles& files, const std::string& name) {
@@ -246,8 +264,8 @@ struct CharactorListTest : ::testing::Test {
 
 TEST_F(CharactorListTest, ListsTheTxtFilesSortedAndPreselectsTheRememberedOne) {
     files.Put("a.b.txt", "AB", 1);
-    files.Write(kFolder + "notes.txt1", "short name NOTES~1.TXT");
-    files.Write(kFolder + "sub\\deep.txt", "not in the folder");
+    files.Store(kFolder + "notes.txt1", "short name NOTES~1.TXT");
+    files.Store(kFolder + "sub\\deep.txt", "not in the folder");
     logic.OpenName = "Carol";
     Names shown;
     bool enabledWhileShown = false;
@@ -324,7 +342,7 @@ TEST_F(CharactorListTest, OkWithNothingOpenTakesThePagesAsTheyStand) {
     EXPECT_TRUE(Execute(false, [] { return true; }));
     EXPECT_EQ(logic.OpenName, "");
     EXPECT_EQ(logic.Data().Name(), "前回");
-    EXPECT_EQ(view.saves, 0);
+    EXPECT_TRUE(files.written.empty());
 }
 
 TEST_F(CharactorListTest, GmModeAddsEachTimeAndClosingStillFillsData) {
@@ -440,33 +458,77 @@ TEST_F(CharactorListTest, RenamingTheOpenCharacterBeforeItHasAFileSavesItUnderTh
     EXPECT_EQ(files.Listing(), (Names{"Carol.txt", "David.txt", "bob.txt", "アリス.txt"}));
 }
 
-TEST_F(CharactorListTest, RenameOntoAnExistingOrAnImpossibleNameKeepsTheOldOne) {
-    for (const char* name : {"Carol", "..\\bob", "a/b", "C:x", "CON", "a?", "con.txt"}) {
-        SCOPED_TRACE(name);
+// The messages a refused name gets (literal, as the error box shows them).
+const std::string kExistsCarol = "「Carol」はすでにあります。ほかの名前を付けてください";
+const std::string kBadCharacters = "名前に \\ / : * ? \" < > | と制御文字は使えません";
+
+TEST_F(CharactorListTest, RenameOntoAnExistingOrAnImpossibleNameKeepsTheOldOneAndSaysWhy) {
+    const struct {
+        const char* name;
+        std::string message;
+    } cases[] = {
+        {"Carol", kExistsCarol},
+        {"..\\bob", kBadCharacters},
+        {"a/b", kBadCharacters},
+        {"C:x", kBadCharacters},
+        {"a?", kBadCharacters},
+        {"CON", "「CON」は Windows が使う名前のため、名前にできません"},
+        {"con.txt", "「con.txt」は Windows が使う名前のため、名前にできません"},
+        {"..", "「..」は Windows が使う名前のため、名前にできません"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        view.errors.clear();
         Execute(false, [&] {
             view.Click("bob");
             view.SetPagesEnabled(false);
             logic.Rename();
-            logic.Edited(view.editing, name);
+            logic.Edited(view.editing, c.name);
             EXPECT_EQ(view.rows, (Names{"bob", "Carol", "アリス"}));
             EXPECT_EQ(logic.CurrentName(), "bob");
             EXPECT_TRUE(view.pagesEnabled);
             return false;
         });
+        EXPECT_EQ(view.errors, Names{c.message});
         EXPECT_EQ(files.Listing(), (Names{"Carol.txt", "bob.txt", "アリス.txt"}));
     }
 }
 
-TEST_F(CharactorListTest, NewEntryNamedAfterAnExistingOrImpossibleNameDisappears) {
-    for (const char* name : {"Carol", "x\\y", "NUL"}) {
-        SCOPED_TRACE(name);
+TEST_F(CharactorListTest, NewEntryNamedAfterAnExistingOrImpossibleNameDisappearsAndSaysWhy) {
+    const struct {
+        const char* name;
+        std::string message;
+    } cases[] = {
+        {"Carol", kExistsCarol},
+        {"x\\y", kBadCharacters},
+        {"NUL", "「NUL」は Windows が使う名前のため、名前にできません"},
+        {"tab\there", kBadCharacters},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        view.errors.clear();
         Execute(false, [&] {
             logic.Add();
-            logic.Edited(view.editing, name);
+            logic.Edited(view.editing, c.name);
             EXPECT_EQ(view.rows, (Names{"bob", "Carol", "アリス"}));
             return false;
         });
+        EXPECT_EQ(view.errors, Names{c.message});
     }
+}
+
+TEST_F(CharactorListTest, TheSameNameAgainOrNoNameIsNoRenameAndNoError) {
+    Execute(false, [&] {
+        view.Click("bob");
+        logic.Rename();
+        logic.Edited(view.editing, "bob");
+        logic.Rename();
+        logic.Edited(view.editing, "");
+        EXPECT_EQ(view.rows, (Names{"bob", "Carol", "アリス"}));
+        EXPECT_EQ(logic.CurrentName(), "bob");
+        return false;
+    });
+    EXPECT_TRUE(view.errors.empty());
 }
 
 TEST_F(CharactorListTest, EmptyNameOrFailedMoveKeepsTheCaption) {
@@ -487,7 +549,7 @@ TEST_F(CharactorListTest, EmptyNameOrFailedMoveKeepsTheCaption) {
 }
 
 TEST_F(CharactorListTest, NewEntryDoesNotAdoptAStrayTxtFile) {
-    files.Write(kFolder + ".txt", "stray");
+    files.Store(kFolder + ".txt", "stray");
     Execute(false, [&] {
         // ".txt" is listed with an empty caption; the new entry is another one.
         logic.Add();
@@ -592,14 +654,14 @@ TEST_F(CharactorListTest, AFileTooLargeIsRefusedAndTheOpenCharacterStaysAsItWas)
     Execute(false, [&] {
         view.Click("bob");
         view.pages.SetHP_Now(77);  // an edit not yet saved
-        const int saves = view.saves;
+        const size_t saves = files.written.size();
         EXPECT_THROW(view.Click("Carol"), FileTooLargeError);
         EXPECT_EQ(logic.CurrentName(), "bob");
         EXPECT_EQ(view.selected, view.Row("bob"));
         EXPECT_TRUE(view.pagesEnabled);
         EXPECT_EQ(view.pages.Name(), "Bob");
         EXPECT_EQ(view.pages.HP_Now(), 77);
-        EXPECT_EQ(view.saves, saves + 1);  // Bob to his own file, as at any selection
+        EXPECT_EQ(files.written.size(), saves + 1);  // Bob to his own file, as at any selection
         EXPECT_EQ(StoredHp(files, "bob.txt"), 77);
         // Then on as if the click had not happened: another entry opens
         // after Bob is saved, and OK hands that one over.
@@ -621,6 +683,311 @@ TEST_F(CharactorListTest, AFileTooLargeIsRefusedAndTheOpenCharacterStaysAsItWas)
     EXPECT_EQ(view.selected, -1);
     EXPECT_FALSE(view.pagesEnabled);
     EXPECT_EQ(files.Read(kFolder + "Carol.txt"), carol);
+}
+
+// ---------------------------------------------------------------- saving
+
+TEST_F(CharactorListTest, ACharacterOnlyLookedAtIsNotWrittenHoweverTheDialogCloses) {
+    // Carol's file as written by hand: the writer would put it otherwise.
+    const std::string handWritten = "Carol\n[Params]\nHP = 30/30\n\n[Values]\n[Messages]\n2d6\n";
+    files.Store(kFolder + "Carol.txt", handWritten);
+    files.unwritable.insert(kFolder + "Carol.txt");
+    struct Way {
+        const char* name;
+        bool gm;
+        std::function<bool(CharactorListTest&)> act;
+    } ways[] = {
+        {"OK", false, [](CharactorListTest&) { return true; }},
+        {"キャンセル", false, [](CharactorListTest&) { return false; }},
+        {"another entry chosen", false,
+         [](CharactorListTest& t) {
+             t.view.Click("bob");
+             return false;
+         }},
+        {"GM 追加, then 閉じる", true,
+         [](CharactorListTest& t) {
+             t.logic.AddToMainWindow(false, [] {});
+             return false;
+         }},
+        {"an edit typed back as it was", false,
+         [](CharactorListTest& t) {
+             t.view.pages.SetHP_Now(29);
+             t.view.pages.SetHP_Now(30);
+             return true;
+         }},
+        {"変更の差し戻し", false,
+         [](CharactorListTest& t) {
+             t.view.pages.SetHP_Now(29);
+             t.logic.Revert();
+             return true;
+         }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        logic.OpenName = "Carol";
+        EXPECT_NO_THROW(Execute(way.gm, [&] { return way.act(*this); }));
+        EXPECT_TRUE(files.written.empty()) << files.written.front();
+        EXPECT_EQ(files.Read(kFolder + "Carol.txt"), handWritten);
+    }
+    EXPECT_EQ(logic.Data().Name(), "Carol");
+    EXPECT_EQ(logic.Data().HP_Now(), 30);
+}
+
+TEST_F(CharactorListTest, ACharacterLookedAtIsWrittenWhenItsFileWentMeanwhile) {
+    logic.OpenName = "Carol";
+    Execute(false, [&] {
+        files.Remove(kFolder + "Carol.txt");  // by another program
+        return true;
+    });
+    EXPECT_EQ(files.written, Names{kFolder + "Carol.txt"});
+    EXPECT_EQ(StoredHp(files, "Carol.txt"), 30);
+}
+
+// What stays open while a save fails: the entry, its edit, the file as it
+// was.
+struct StillOpen {
+    std::string current, selected;
+    bool enabled = false;
+    int hp = 0;
+};
+
+TEST_F(CharactorListTest, AFailedSaveAtTheCloseKeepsTheEditAndEachWayOutWorks) {
+    struct WayOut {
+        const char* name;
+        std::function<void(CharactorListTest&)> take;
+        const char* open;  // the entry open afterwards
+        int carolHp;       // in Carol.txt afterwards
+        int handedHp;      // what OK hands over
+    } ways[] = {
+        {"the cause removed, closed again",
+         [](CharactorListTest& t) { t.files.unwritable.clear(); }, "Carol", 7, 7},
+        {"saved under another entry",
+         [](CharactorListTest& t) {
+             t.logic.SaveAs();
+             t.logic.Edited(t.view.editing, "Carol2");
+         },
+         "Carol2", 30, 7},
+        {"the edit given up", [](CharactorListTest& t) { t.logic.Revert(); }, "Carol", 30, 30},
+    };
+    for (const WayOut& way : ways) {
+        SCOPED_TRACE(way.name);
+        files.Put("Carol.txt", "Carol", 30);
+        files.Remove(kFolder + "Carol2.txt");
+        files.unwritable = {kFolder + "Carol.txt"};
+        files.written.clear();
+        logic.OpenName = "Carol";
+        std::string message;
+        StillOpen after;
+        bool ok = Execute(false, [&] {
+            view.pages.SetHP_Now(7);
+            try {
+                logic.Closing();  // OK pressed: the dialog's close query
+                ADD_FAILURE() << "the close was not refused";
+            } catch (const FileError& e) {
+                message = e.what();
+            }
+            after = {logic.CurrentName(), view.selected >= 0 ? view.rows[static_cast<size_t>(view.selected)] : "",
+                     view.pagesEnabled, view.pages.HP_Now()};
+            way.take(*this);
+            return true;
+        });
+        EXPECT_NE(message.find("Carol.txt"), std::string::npos) << message;
+        EXPECT_NE(message.find(CharactorListLogic::kUnsavedHint), std::string::npos) << message;
+        EXPECT_EQ(after.current, "Carol");
+        EXPECT_EQ(after.selected, "Carol");
+        EXPECT_TRUE(after.enabled);
+        EXPECT_EQ(after.hp, 7) << "what was typed stays";
+        EXPECT_TRUE(ok);
+        EXPECT_EQ(logic.OpenName, way.open);
+        EXPECT_EQ(logic.Data().HP_Now(), way.handedHp);
+        EXPECT_EQ(StoredHp(files, "Carol.txt"), way.carolHp);
+        if (std::string(way.open) == "Carol2") {
+            EXPECT_EQ(StoredHp(files, "Carol2.txt"), 7);
+            EXPECT_EQ(files.written, Names{kFolder + "Carol2.txt"}) << "written once, when it was named";
+        }
+        // The next opening shows every entry at once and saves nothing first.
+        files.written.clear();
+        Names shown;
+        bool opened = false;
+        logic.OpenName = way.open;
+        Execute(false, [&] {
+            opened = true;
+            shown = view.rows;
+            return false;
+        });
+        EXPECT_TRUE(opened);
+        EXPECT_EQ(shown.size(), std::string(way.open) == "Carol2" ? 4u : 3u);
+        EXPECT_TRUE(files.written.empty());
+    }
+}
+
+TEST_F(CharactorListTest, AFailedSaveAtAnotherChoiceKeepsTheCharacterOpenAndSelected) {
+    files.unwritable.insert(kFolder + "Carol.txt");
+    Execute(false, [&] {
+        view.Click("Carol");
+        view.pages.SetHP_Now(7);
+        EXPECT_THROW(view.Click("bob"), FileError);
+        EXPECT_EQ(logic.CurrentName(), "Carol");
+        EXPECT_EQ(view.selected, view.Row("Carol"));
+        EXPECT_TRUE(view.pagesEnabled);
+        EXPECT_EQ(view.pages.Name(), "Carol");
+        EXPECT_EQ(view.pages.HP_Now(), 7);
+        EXPECT_EQ(view.loads, 1) << "bob was not opened";
+        logic.Revert();
+        return false;
+    });
+    EXPECT_EQ(StoredHp(files, "Carol.txt"), 30);
+}
+
+TEST_F(CharactorListTest, ARunEndingWithoutACloseClosesTheCharacterAndTheNextOpeningSavesNothing) {
+    // The lock-out: a save that failed at the close was tried again before
+    // every later opening, which it kept from showing.
+    files.unwritable.insert(kFolder + "Carol.txt");
+    logic.OpenName = "Carol";
+    view.endsWithoutClose = true;
+    EXPECT_THROW(Execute(false, [&] {
+        view.pages.SetHP_Now(7);
+        return true;
+    }), FileError);
+    EXPECT_EQ(logic.CurrentName(), "");
+    EXPECT_FALSE(view.pagesEnabled);
+    view.endsWithoutClose = false;
+    for (int opening = 0; opening < 2; ++opening) {
+        bool opened = false;
+        Names shown;
+        EXPECT_NO_THROW(Execute(false, [&] {
+            opened = true;
+            shown = view.rows;
+            return false;
+        }));
+        EXPECT_TRUE(opened);
+        EXPECT_EQ(shown, (Names{"bob", "Carol", "アリス"}));
+    }
+    EXPECT_TRUE(files.written.empty());
+    EXPECT_EQ(StoredHp(files, "Carol.txt"), 30);
+}
+
+TEST_F(CharactorListTest, ACharacterTooLargeToBeOpenedAgainIsNotSaved) {
+    // Pages whose file comes to the limit exactly, then one byte more: a
+    // message line of as many bytes as are left besides its CR LF.
+    logic.OpenName = "bob";
+    std::string atLimit;
+    std::size_t room = 0;
+    Execute(false, [&] {
+        view.pages.Message().Clear();
+        room = kMaxCharactorFileBytes - view.pages.SaveToText().size() - 2;
+        view.pages.Message().Add(std::string(room, 'x'));
+        atLimit = view.pages.SaveToText();
+        return true;
+    });
+    ASSERT_EQ(atLimit.size(), kMaxCharactorFileBytes);
+    EXPECT_EQ(files.Read(kFolder + "bob.txt"), atLimit);
+    files.written.clear();
+    std::string message;
+    Execute(false, [&] {
+        view.pages.Message().Clear();
+        view.pages.Message().Add(std::string(room + 1, 'x'));
+        try {
+            logic.Closing();
+        } catch (const FileError& e) {
+            message = e.what();
+        }
+        logic.Revert();
+        return false;
+    });
+    EXPECT_TRUE(files.written.empty());
+    EXPECT_EQ(files.Read(kFolder + "bob.txt"), atLimit);
+    EXPECT_NE(message.find("bob.txt\" に書き込めません (ファイルが大きすぎます。書き込めるのは 2 MB までです)"),
+              std::string::npos)
+        << message;
+}
+
+TEST_F(CharactorListTest, SaveAsWritesThePagesToANewEntryAndLeavesTheOldFileAsItWas) {
+    Execute(false, [&] {
+        logic.SaveAs();  // nothing open: nothing
+        EXPECT_EQ(view.rows, (Names{"bob", "Carol", "アリス"}));
+        view.Click("Carol");
+        view.pages.SetHP_Now(7);
+        logic.SaveAs();
+        EXPECT_EQ(view.editing, view.Row(""));
+        EXPECT_EQ(logic.CurrentName(), "Carol") << "still open while the new entry is named";
+        logic.Edited(view.editing, "Carol2");
+        EXPECT_EQ(view.rows, (Names{"bob", "Carol", "Carol2", "アリス"}));
+        EXPECT_EQ(logic.CurrentName(), "Carol2");
+        EXPECT_EQ(view.selected, view.Row("Carol2"));
+        EXPECT_TRUE(view.pagesEnabled);
+        return false;
+    });
+    EXPECT_EQ(StoredHp(files, "Carol.txt"), 30);
+    EXPECT_EQ(StoredHp(files, "Carol2.txt"), 7);
+    EXPECT_EQ(files.written, Names{kFolder + "Carol2.txt"});
+}
+
+TEST_F(CharactorListTest, SaveAsRefusedAbandonedOrFailingLeavesTheCharacterOpenAsItWas) {
+    struct Case {
+        const char* name;
+        std::function<void(CharactorListTest&)> finish;
+        Names errors;
+    } cases[] = {
+        {"an existing name", [](CharactorListTest& t) { t.logic.Edited(t.view.editing, "bob"); },
+         {"「bob」はすでにあります。ほかの名前を付けてください"}},
+        {"an impossible name", [](CharactorListTest& t) { t.logic.Edited(t.view.editing, "a|b"); },
+         {kBadCharacters}},
+        {"no name", [](CharactorListTest& t) { t.logic.Edited(t.view.editing, ""); }, {}},
+        {"Esc", [](CharactorListTest& t) { t.logic.EditAbandoned(t.view.editing); }, {}},
+        {"a folder that takes no file",
+         [](CharactorListTest& t) {
+             t.files.unwritable.insert(kFolder + "Dave.txt");
+             t.logic.Edited(t.view.editing, "Dave");
+         },
+         {std::string("ファイル \"") + kFolder + "Dave.txt\" に書き込めません (アクセスが拒否されました。)\r\n" +
+          CharactorListLogic::kUnsavedHint}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        view.errors.clear();
+        Execute(false, [&] {
+            view.Click("Carol");
+            view.pages.SetHP_Now(7);
+            logic.SaveAs();
+            c.finish(*this);
+            EXPECT_EQ(view.rows, (Names{"bob", "Carol", "アリス"}));
+            EXPECT_EQ(logic.CurrentName(), "Carol");
+            EXPECT_EQ(view.selected, view.Row("Carol"));
+            EXPECT_TRUE(view.pagesEnabled);
+            EXPECT_EQ(view.pages.HP_Now(), 7);
+            logic.Revert();
+            return false;
+        });
+        EXPECT_EQ(view.errors, c.errors);
+        EXPECT_EQ(files.Listing(), (Names{"Carol.txt", "bob.txt", "アリス.txt"}));
+    }
+}
+
+TEST_F(CharactorListTest, RevertGoesBackToWhatWasReadWhenTheFileCannotBeReadNow) {
+    Execute(false, [&] {
+        view.Click("Carol");
+        view.pages.SetHP_Now(7);
+        files.unreadable.insert(kFolder + "Carol.txt");  // another program holds it now
+        files.unwritable.insert(kFolder + "Carol.txt");
+        logic.Revert();
+        EXPECT_EQ(view.pages.HP_Now(), 30);
+        EXPECT_TRUE(view.pagesEnabled);
+        return false;  // and closes without a save to fail
+    });
+    EXPECT_TRUE(files.written.empty());
+}
+
+TEST_F(CharactorListTest, LeftoversOfInterruptedSavesAreRemovedAtEachOpeningAndBeforeEachSave) {
+    Execute(false, [&] {
+        EXPECT_EQ(files.cleaned, Names{kFolder});
+        view.Click("Carol");
+        view.pages.SetHP_Now(7);
+        view.Click("bob");
+        EXPECT_EQ(files.cleaned, (Names{kFolder, kFolder}));
+        EXPECT_EQ(files.written, Names{kFolder + "Carol.txt"});
+        return false;
+    });
 }
 
 TEST_F(CharactorListTest, SystemFolderGoesBelowSettings) {

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <functional>
 #include <string>
 #include <thread>
@@ -18,6 +19,7 @@
 
 #include "../read_bytes.h"
 #include "../ui/posted_messages.h"
+#include "../wait_until.h"
 
 namespace karvelo::dialogtest {
 
@@ -49,28 +51,65 @@ using testfiles::ReadBytes;
 
 inline bool IsChecked(HWND button) { return SendMessageW(button, BM_GETCHECK, 0, 0) == BST_CHECKED; }
 
+// The message box the thread shows now, if any.
+inline HWND ShownMessageBox(DWORD thread) {
+    HWND found = nullptr;
+    EnumThreadWindows(
+        thread,
+        [](HWND w, LPARAM p) -> BOOL {
+            wchar_t cls[16] = {};
+            GetClassNameW(w, cls, 16);
+            if (std::wstring(cls) != L"#32770" || !IsWindowVisible(w)) return TRUE;
+            *reinterpret_cast<HWND*>(p) = w;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
 // Runs `execute` (the dialog's Execute) on this thread; `user` runs on a
 // second thread once `dialog` shows. The user must close the dialog; should
-// it not, the dialog is cancelled after a while so that the test ends. This
+// it not (a test that fails), then after a while, until it has closed, the
+// message boxes the dialog's thread shows are closed and `giveUp` is called
+// (by default the dialog is sent WM_CLOSE), so that the test ends. This
 // thread keeps handling messages until the user is done, since the user may
-// still be sending some after the dialog has closed.
+// still be sending some after the dialog has closed; an exception from
+// `execute` reaches the caller then.
 template <typename Execute>
-auto RunModal(HWND dialog, Execute execute, const std::function<void()>& user, bool* shown = nullptr) {
+auto RunModal(HWND dialog, Execute execute, const std::function<void()>& user, bool* shown = nullptr,
+              const std::function<void()>& giveUp = {}) {
     std::atomic<bool> done{false}, seen{false}, finished{false};
+    const DWORD thread = GetCurrentThreadId();
     std::thread helper([&] {
-        for (int i = 0; i < 500 && !done; ++i) {
-            if (IsWindowVisible(dialog)) {
-                seen = true;
-                user();
-                break;
-            }
-            Sleep(20);
+        if (karvelo::testing::WaitUntil([&] { return done || IsWindowVisible(dialog); }) && !done) {
+            seen = true;
+            user();
         }
-        for (int i = 0; i < 250 && !done; ++i) Sleep(20);
-        if (!done) PostMessageW(dialog, WM_CLOSE, 0, 0);
+        if (!karvelo::testing::WaitUntil([&] { return done.load(); })) {
+            // Until it has closed (15 s at most), a box the dialog's thread
+            // shows is closed, and otherwise the dialog is given up, a few
+            // times a second.
+            karvelo::testing::WaitUntil([&] {
+                if (done) return true;
+                if (HWND box = ShownMessageBox(thread))
+                    PostMessageW(box, WM_CLOSE, 0, 0);
+                else if (giveUp)
+                    giveUp();
+                else
+                    PostMessageW(dialog, WM_CLOSE, 0, 0);
+                Sleep(100);
+                return false;
+            });
+        }
         finished = true;
     });
-    auto result = execute();
+    decltype(execute()) result{};
+    std::exception_ptr error;
+    try {
+        result = execute();
+    } catch (...) {
+        error = std::current_exception();
+    }
     done = true;
     while (!finished) {
         MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
@@ -82,6 +121,7 @@ auto RunModal(HWND dialog, Execute execute, const std::function<void()>& user, b
     }
     helper.join();
     if (shown) *shown = seen;
+    if (error) std::rethrow_exception(error);
     return result;
 }
 
@@ -192,7 +232,10 @@ inline bool ClickRowBox(HWND list, int row) {
 inline void SaveScreenshot(HWND window, const char* name) {
     const char* dir = std::getenv("KARVELO_SCREENSHOT_DIR");
     if (!dir || !*dir) return;
-    Sleep(500);  // let the dialog's thread finish painting
+    // What the dialog's thread was given is handled, then it paints: the
+    // paint messages are sent, so they are through when this returns.
+    karvelo::testing::WaitForPostedMessages(window);
+    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
     RECT r{};
     GetWindowRect(window, &r);
     int w = r.right - r.left, h = r.bottom - r.top;

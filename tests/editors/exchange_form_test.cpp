@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "../ui/box_watcher.h"
+#include "../wait_until.h"
 #include "dialog_driver.h"
 #include "shown_controls.h"
 #include "editors/charactor_form.h"
@@ -33,6 +34,7 @@ using dialogtest::ReadBytes;
 using dialogtest::TextOf;
 using testing::BoxWatcher;
 using testing::SeenBox;
+using testing::WaitUntil;
 
 std::wstring W(const char8_t* s) { return text::Utf8ToWide(reinterpret_cast<const char*>(s)); }
 
@@ -43,19 +45,38 @@ RECT RectIn(HWND child, HWND ancestor) {
     return r;
 }
 
-// Waits, briefly and bounded, for a window to show or to go. A dialog that
-// shows is waited for until it has the focus, so that keys reach it.
+// Waits, bounded, for a window to show or to go. A dialog that shows is
+// waited for until it has the focus, so that keys reach it.
 bool WaitShown(HWND h, bool shown = true) {
-    for (int i = 0; i < 500 && (IsWindowVisible(h) != FALSE) != shown; ++i) Sleep(20);
+    WaitUntil([&] { return (IsWindowVisible(h) != FALSE) == shown; });
     if (shown) {
-        GUITHREADINFO info{sizeof info};
-        for (int i = 0; i < 250; ++i) {
+        WaitUntil([&] {
+            GUITHREADINFO info{sizeof info};
             GetGUIThreadInfo(GetWindowThreadProcessId(h, nullptr), &info);
-            if (info.hwndFocus && (info.hwndFocus == h || IsChild(h, info.hwndFocus))) break;
-            Sleep(20);
-        }
+            return info.hwndFocus && (info.hwndFocus == h || IsChild(h, info.hwndFocus));
+        });
     }
     return (IsWindowVisible(h) != FALSE) == shown;
+}
+
+// A message box of the dialog's thread, shown or not; null when there is none.
+HWND MessageBoxOf(HWND dialog, bool shownOnly = false) {
+    struct Search {
+        bool shownOnly;
+        HWND found;
+    } search{shownOnly, nullptr};
+    EnumThreadWindows(
+        GetWindowThreadProcessId(dialog, nullptr),
+        [](HWND w, LPARAM p) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(p);
+            wchar_t cls[16] = {};
+            GetClassNameW(w, cls, 16);
+            if (std::wstring(cls) != L"#32770" || (s->shownOnly && !IsWindowVisible(w))) return TRUE;
+            s->found = w;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
 }
 
 // Once a message box the dialog's thread showed has been answered: waits
@@ -63,20 +84,7 @@ bool WaitShown(HWND h, bool shown = true) {
 // that showed it (a message sent then is taken only by its own loop).
 void AfterTheBox(HWND dialog) {
     const DWORD thread = GetWindowThreadProcessId(dialog, nullptr);
-    auto boxShown = [thread] {
-        bool shown = false;
-        EnumThreadWindows(
-            thread,
-            [](HWND w, LPARAM p) -> BOOL {
-                wchar_t cls[16] = {};
-                GetClassNameW(w, cls, 16);
-                if (std::wstring(cls) == L"#32770" && IsWindowVisible(w)) *reinterpret_cast<bool*>(p) = true;
-                return TRUE;
-            },
-            reinterpret_cast<LPARAM>(&shown));
-        return shown;
-    };
-    for (int i = 0; i < 500 && boxShown(); ++i) Sleep(20);
+    WaitUntil([&] { return !dialogtest::ShownMessageBox(thread); });
     SendMessageW(dialog, WM_NULL, 0, 0);
 }
 
@@ -263,10 +271,10 @@ TEST_F(ExchangeDialogTest, DataDialogShowsWhereToPasteWithAutomaticFormAndReplac
     for (auto close : std::vector<std::function<void()>>{
              [&] {
                  GUITHREADINFO info{sizeof info};
-                 for (int i = 0; i < 250 && !info.hwndFocus; ++i) {
+                 WaitUntil([&] {
                      GetGUIThreadInfo(GetWindowThreadProcessId(dlg, nullptr), &info);
-                     if (!info.hwndFocus) Sleep(20);
-                 }
+                     return info.hwndFocus != nullptr;
+                 });
                  focused = info.hwndFocus;
                  dialogtest::PressKey(dlg, VK_ESCAPE);
              },
@@ -451,7 +459,8 @@ TEST_F(ExchangeDialogTest, FiftyMegabytesOnTheClipboardAreRefusedWithoutBeingCop
 TEST_F(ExchangeDialogTest, APasteBeyondWhatTheBoxTakesIsReported) {
     dataForm.Edit6.SetMaxLength(40);
     ui::SetClipboardUnicodeText(owner, std::wstring(100, L'x'));
-    SeenBox box, second;
+    SeenBox box;
+    bool second = true;
     std::wstring pasted;
     Execute([&] {
         PickAlice();
@@ -463,9 +472,17 @@ TEST_F(ExchangeDialogTest, APasteBeyondWhatTheBoxTakesIsReported) {
         box = watcher.Result();
         AfterTheBox(dataForm.Handle());
         pasted = TextOf(dataForm.Edit6.Handle());
-        // Once only: no second box follows.
-        BoxWatcher none(L"Karvelo", IDOK, std::chrono::milliseconds(500));
-        second = none.Result();
+        // Once only: no second box follows. A box that what the dialog was
+        // given causes is made before the dialog's thread takes a message
+        // posted after it (it shows only once its own loop finds the queue
+        // empty): a look then finds it, shown or not.
+        testing::WaitForPostedMessages(dataForm.Handle());
+        HWND another = MessageBoxOf(dataForm.Handle());
+        second = another != nullptr;
+        if (another) {
+            PostMessageW(another, WM_COMMAND, IDOK, 0);
+            WaitUntil([&] { return !IsWindow(another); });
+        }
         dialogtest::PressKey(dataForm.Handle(), VK_ESCAPE);
         WaitShown(dataForm.Handle(), false);
         dialogtest::ClickToClose(form.Button2.Handle());
@@ -473,7 +490,7 @@ TEST_F(ExchangeDialogTest, APasteBeyondWhatTheBoxTakesIsReported) {
     ASSERT_TRUE(box.found);
     EXPECT_EQ(box.texts.back(), L"データが大きすぎます（8MBまで）.");
     EXPECT_EQ(box.icon, LoadIconW(nullptr, IDI_ERROR));
-    EXPECT_FALSE(second.found);
+    EXPECT_FALSE(second);
     EXPECT_LE(pasted.size(), 40u);
 }
 
@@ -549,6 +566,7 @@ TEST_F(ExchangeDialogTest, ExportShowsThePagesAsTheyStandAndCopiesTheChosenForm)
     EXPECT_TRUE(GetWindowLongPtrW(exportForm.Memo1.Handle(), GWL_STYLE) & ES_READONLY);
 
     std::wstring json, palette, afterEsc;
+    ui::SetClipboardUnicodeText(owner, L"書き出す前");
     Execute([&] {
         PickAlice();
         // An edit not yet saved is exported: the pages are what counts.
@@ -567,13 +585,14 @@ TEST_F(ExchangeDialogTest, ExportShowsThePagesAsTheyStandAndCopiesTheChosenForm)
         WaitShown(dlg, false);
         dialogtest::ClickToClose(form.Button2.Handle());
     });
-    TTRPGCharactorData alice;
-    alice.LoadFromText(kAlice);
-    alice.SetName("アリス改");
-    EXPECT_EQ(json, text::Utf8ToWide(ExportCharactorJson(alice)));
+    // The resources left undefined are left out; the variables with their
+    // expanded values; the message lines as written.
+    EXPECT_EQ(json, LR"({"kind":"character","data":{"name":"アリス改","status":[{"label":"体力","value":12,"max":30},)"
+                    LR"({"label":"気力","value":5}],"params":[{"label":"命中","value":"2"},)"
+                    LR"({"label":"筋力","value":"2+1"}],"commands":"2d6+{命中} 攻撃"}})");
     EXPECT_NE(json.find(L"\"name\":\"アリス改\""), std::wstring::npos);
     EXPECT_EQ(palette, L"//命中=2\r\n//筋力=2+1\r\n2d6+{命中} 攻撃");
-    EXPECT_NE(afterEsc, palette);
+    EXPECT_EQ(afterEsc, L"書き出す前");
     ui::ClipboardText clip = ui::GetClipboardUnicodeText(owner, 1 << 20);
     EXPECT_TRUE(clip.present);
     EXPECT_EQ(clip.text, palette);

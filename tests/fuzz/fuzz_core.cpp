@@ -1,6 +1,8 @@
 // Fuzzing the portable core: a character file read by the rules, written and
-// read back, decoded, streamed, and every macro composed. Any crash, hang,
-// sanitizer report or broken invariant below (__builtin_trap) is a finding.
+// read back, decoded, streamed, every macro composed and searched. Any crash,
+// hang, sanitizer report or broken invariant below (__builtin_trap) is a
+// finding.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -14,6 +16,7 @@
 #include "model/song_data.h"
 #include "model/variable.h"
 #include "text/error.h"
+#include "text/search.h"
 #include "text/sjis.h"
 
 namespace {
@@ -125,6 +128,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::string token = text::TakeToken(rest);
         Check(token.size() + rest.size() <= in.Macro->Text().size() + 1);
     }
+
+    // The search over the macros: the first line as the words of a search
+    // box. Folding takes at most a unit a byte, and any text holds the words
+    // of itself taken as a search. (A line as long as a box holds, and a
+    // few kilobytes of text, keep each input quick.)
+    const text::SearchQuery query(file.substr(0, std::min<std::size_t>(file.find('\n'), 256)));
+    text::SearchList searched;
+    for (int i = 0; i < decoded.Message().Count() && i < 64; ++i)
+        searched.Add(std::string_view(decoded.Message().Items(i)->Text()).substr(0, 4096));
+    for (int row : searched.Matching(query)) Check(row >= 0 && row < searched.Count());
+    const std::string_view head = file.substr(0, 4096);
+    const std::u16string folded = text::FoldForSearch(head);
+    Check(folded.size() <= head.size());
+    Check(text::SearchQuery(head).Matches(folded));
 
     for (int i = 0; i < 3; ++i) buffs.AdvanceRound();
 

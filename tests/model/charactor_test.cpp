@@ -204,12 +204,20 @@ std::unique_ptr<TTRPGCharactorData> SampleCharacter() {
     return data;
 }
 
+// The sample as written, and as written again after it was read back: the
+// trailing blank lines of both sections gone, and with them every value the
+// file leaves out.
+const std::string kSampleFile =
+    "ロングソード使い\r\n[Params]\r\nHP=25/30\r\nMP=5\r\n運=\r\nFMP=-3/-1\r\n[Values]\r\n"
+    "ロングソード = {ファイター}+{器用}  {命中}　\r\n\r\nSTR = 3 {能力}\r\n \r\n\r\n"
+    "[Messages]\r\n2d6+{STR} 攻撃\r\n\r\nソ\\マ}\r\n\t\r\n";
+const std::string kSampleFileReadBack =
+    "ロングソード使い\r\n[Params]\r\nHP=25/30\r\nMP=5\r\n運=\r\nFMP=-3/-1\r\n[Values]\r\n"
+    "ロングソード = {ファイター}+{器用}  {命中}　\r\n\r\nSTR = 3 {能力}\r\n"
+    "[Messages]\r\n2d6+{STR} 攻撃\r\n\r\nソ\\マ}\r\n";
+
 TEST(CharactorFileTest, WrittenText) {
-    const std::string expected =
-        "ロングソード使い\r\n[Params]\r\nHP=25/30\r\nMP=5\r\n運=\r\nFMP=-3/-1\r\n[Values]\r\n"
-        "ロングソード = {ファイター}+{器用}  {命中}　\r\n\r\nSTR = 3 {能力}\r\n \r\n\r\n"
-        "[Messages]\r\n2d6+{STR} 攻撃\r\n\r\nソ\\マ}\r\n\t\r\n";
-    EXPECT_EQ(SampleCharacter()->SaveToText(), expected);
+    EXPECT_EQ(SampleCharacter()->SaveToText(), kSampleFile);
 
     TTRPGCharactorData odd;
     odd.SetParamType(1, static_cast<TTRPGParamCodes>(7));  // no line for a type out of range
@@ -352,14 +360,10 @@ TEST_F(CharactorFilesTest, SaveAndLoad) {
     const auto owner = SampleCharacter();
     const TTRPGCharactorData& data = *owner;
     data.SaveToFile(Path("a.txt"));
-    EXPECT_EQ(ReadWholeFile(Path("a.txt")), data.SaveToText());
+    EXPECT_EQ(ReadWholeFile(Path("a.txt")), kSampleFile);
     TTRPGCharactorData back;
     back.LoadFromFile(Path("a.txt"));
-    EXPECT_EQ(back.SaveToText(), [&] {
-        TTRPGCharactorData t;
-        t.LoadFromText(data.SaveToText());
-        return t.SaveToText();
-    }());
+    EXPECT_EQ(back.SaveToText(), kSampleFileReadBack);
     // Saving again replaces the file.
     TTRPGCharactorData other;
     other.SetName("B");
@@ -404,6 +408,33 @@ TEST_F(CharactorFilesTest, AFileOverTheLimitIsRefusedAndLeavesTheRecordAlone) {
         EXPECT_NE(std::string(e.what()).find("2 MB"), std::string::npos) << e.what();
     }
     EXPECT_EQ(data.SaveToText(), before);
+}
+
+TEST_F(CharactorFilesTest, ACharacterTooLargeToBeReadAgainIsNotWritten) {
+    // A message line that brings the file to the limit is written and read
+    // back; one byte more and nothing is written.
+    TTRPGCharactorData c;
+    c.SetName("大きい");
+    const std::size_t room = kMaxCharactorFileBytes - c.SaveToText().size() - 2;  // besides its CR LF
+    c.Message().Add(std::string(room, 'x'));
+    c.SaveToFile(Path("limit.txt"));
+    TTRPGCharactorData back;
+    back.LoadFromFile(Path("limit.txt"));
+    ASSERT_EQ(back.Message().Count(), 1u);
+    EXPECT_EQ(back.Message()[0].size(), room);
+
+    c.Message().Clear();
+    c.Message().Add(std::string(room + 1, 'x'));
+    try {
+        c.SaveToFile(Path("over.txt"));
+        FAIL() << "no error";
+    } catch (const FileTooLargeError& e) {
+        EXPECT_EQ(std::string(e.what()), "ファイル \"" + Path("over.txt") +
+                                             "\" に書き込めません (ファイルが大きすぎます。書き込めるのは 2 MB までです)");
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "over.txt"));
+    EXPECT_NO_THROW(CheckCharactorFileSize(std::string(kMaxCharactorFileBytes, 'x'), "a.txt"));
+    EXPECT_THROW(CheckCharactorFileSize(std::string(kMaxCharactorFileBytes + 1, 'x'), "a.txt"), FileTooLargeError);
 }
 
 TEST_F(CharactorFilesTest, AFailedSaveReportsTheFile) {

@@ -150,11 +150,26 @@ TEST(DecodeTest, DocumentedCases) {
         EXPECT_EQ(c.RecursionLimit(), 9);
     }
     {
-        TDecodedTRPGCharactorData c;
-        c.Assign(*Stored({"X = 1", "X = 2"}, {"{X}"}));
-        EXPECT_EQ(c.Values().Count(), 2);
-        const std::string text = c.Message().Items(0)->Text();
-        EXPECT_TRUE(text == "1" || text == "2") << text;
+        // Every definition of a name is kept; a reference takes the one the
+        // lookup finds after the sort by name, which is no stable sort: of
+        // two, the later one; of three, the middle one. Its tags come along.
+        struct Case {
+            Lines values;
+            std::string text;
+            Lines tags;
+        } cases[] = {
+            {{"X = 1 {p}", "X = 2 {q}"}, "2", {"q", "X"}},
+            {{"X = 1 {p}", "X = 2 {q}", "X = 3 {r}"}, "2", {"q", "X"}},
+            {{"X = 1 {p}", "A = 0", "X = 2 {q}"}, "2", {"q", "X"}},
+        };
+        for (const Case& d : cases) {
+            SCOPED_TRACE(d.values.size());
+            TDecodedTRPGCharactorData c;
+            c.Assign(*Stored(d.values, {"{X}"}));
+            EXPECT_EQ(c.Values().Count(), static_cast<int>(d.values.size()));
+            EXPECT_EQ(c.Message().Items(0)->Text(), d.text);
+            EXPECT_EQ(c.Message().Items(0)->Tags().Lines(), d.tags);
+        }
     }
     {
         // Names are exact: case and blanks count.

@@ -130,6 +130,8 @@ TEST(ExchangeImportTest, ReadsChatPalettes) {
          {"X"}},
         {"a palette may start with a brace when asked for as one", "{X}+1\n//X=2", ExchangeFormat::ChatPalette,
          {"X = 2"}, {"{X}+1"}},
+        {"a palette whose first line is bracketed is no JSON array", U8(u8"[戦闘]\n2d6+{X} 攻撃\n//X=2"),
+         ExchangeFormat::Auto, {"X = 2"}, {"[戦闘]", "2d6+{X} 攻撃"}},
         {"a zero byte is a blank", std::string("a\0b\nc", 5), ExchangeFormat::Auto, {}, {"a b", "c"}},
     };
     for (const Case& c : cases) {
@@ -178,6 +180,8 @@ TEST(ExchangeImportTest, RefusesBadInputWithAClearMessage) {
          "キャラクターのデータではありません（kindが\"character\"ではありません）"},
         {"an array", R"([{"kind":"character"}])", ExchangeFormat::Auto, ImportProblem::NotCharacter,
          "キャラクターのデータではありません（JSONがオブジェクトではありません）"},
+        {"a bracketed line when asked for JSON", U8(u8"[戦闘]\n2d6"), ExchangeFormat::Json,
+         ImportProblem::NotCharacter, "キャラクターのデータではありません（JSONがオブジェクトではありません）"},
         {"a number", "42", ExchangeFormat::Json, ImportProblem::NotCharacter,
          "キャラクターのデータではありません（JSONがオブジェクトではありません）"},
         {"a number where a string belongs", R"({"kind":"character","data":{"name":5}})", ExchangeFormat::Auto,

@@ -191,12 +191,17 @@ TEST(VariableListTest, IndexOfName) {
     EXPECT_EQ(list.IndexOfName("Str"), -1);
     EXPECT_EQ(list.IndexOfName(""), -1);
 
+    // Of two definitions of B, the sort by name (no stable sort) puts the
+    // second first, and the search, halving the list, meets it first.
     TTRPGVariableList twice;
-    for (const char* n : {"B", "A", "B", "C"}) twice.Add()->SetName(n);
+    for (const char* line : {"B = 1", "A = 0", "B = 2", "C = 0"}) twice.Add()->SetLine(line);
     twice.SortByName();
+    std::vector<std::string> sorted;
+    for (int i = 0; i < twice.Count(); ++i) sorted.push_back(twice.Items(i)->Line());
+    EXPECT_EQ(sorted, (Lines{"A = 0 ", "B = 2 ", "B = 1 ", "C = 0 "}));
     const int found = twice.IndexOfName("B");
-    ASSERT_GE(found, 0);
-    EXPECT_EQ(twice.Items(found)->Name(), "B");
+    ASSERT_EQ(found, 1);
+    EXPECT_EQ(twice.Items(found)->Value(), "2");
 }
 
 }  // namespace

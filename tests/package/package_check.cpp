@@ -19,6 +19,7 @@
 
 #include "../read_bytes.h"
 #include "../remote_windows.h"
+#include "../wait_until.h"
 
 namespace {
 
@@ -140,21 +141,25 @@ TEST(Package, TheSamplesAreListedAndLoadWithoutError) {
         auto w = WindowsOf(pid, [](HWND h) { return TextOf(h) == L"キャラクターの設定"; });
         return w.empty() ? nullptr : w[0];
     };
+    const DWORD programThread = GetWindowThreadProcessId(main, nullptr);
+    auto inMenu = [&] {
+        GUITHREADINFO info{};
+        info.cbSize = sizeof info;
+        return GetGUIThreadInfo(programThread, &info) && (info.flags & GUI_INMENUMODE);
+    };
     HWND dialog = nullptr;
     for (int attempt = 0; attempt < 3 && !dialog; ++attempt) {
         SetForegroundWindow(main);
-        for (int i = 0; i < 100 && GetForegroundWindow() != main; ++i) Sleep(20);
+        WaitUntil([&] { return GetForegroundWindow() == main; });
         Key(VK_MENU, false);
         Key('F', false);
         Key('F', true);
         Key(VK_MENU, true);
-        Sleep(300);  // the menu opens on the program's thread; 'C' must reach it there
+        // The menu opens on the program's thread; 'C' must reach it there.
+        WaitUntil(inMenu);
         Key('C', false);
         Key('C', true);
-        for (int i = 0; i < 100 && !dialog; ++i) {
-            dialog = dialogShown();
-            if (!dialog) Sleep(50);
-        }
+        WaitUntil([&] { return (dialog = dialogShown()) != nullptr; });
     }
     ASSERT_NE(dialog, nullptr) << "the character dialog did not open";
 
@@ -180,12 +185,11 @@ TEST(Package, TheSamplesAreListedAndLoadWithoutError) {
         // The character's name (the file's first line) in the name box.
         const std::string& bytes = samples[caption];
         const std::wstring name = FromCodePage932(bytes.substr(0, bytes.find("\r\n")));
-        bool shown = false;
-        for (int i = 0; i < 100 && !shown; ++i) {
+        const bool shown = WaitUntil([&] {
             for (HWND c : Descendants(dialog))
-                if (ClassOf(c) == L"Edit" && TextOf(c) == name) shown = true;
-            if (!shown) Sleep(50);
-        }
+                if (ClassOf(c) == L"Edit" && TextOf(c) == name) return true;
+            return false;
+        });
         EXPECT_TRUE(shown) << "the name " << testing::PrintToString(name) << " is not shown";
         auto boxes = errorBoxes();
         EXPECT_TRUE(boxes.empty()) << "an error box: " << (boxes.empty() ? "" : testing::PrintToString(TextOf(boxes[0])));
@@ -197,7 +201,7 @@ TEST(Package, TheSamplesAreListedAndLoadWithoutError) {
         if (ClassOf(c) == L"Button" && TextOf(c) == L"キャンセル") cancel = c;
     ASSERT_NE(cancel, nullptr);
     PostMessageW(cancel, BM_CLICK, 0, 0);
-    for (int i = 0; i < 200 && IsWindowVisible(dialog); ++i) Sleep(50);
+    WaitUntil([&] { return !IsWindowVisible(dialog); });
     EXPECT_FALSE(IsWindowVisible(dialog));
     EXPECT_TRUE(errorBoxes().empty());
     for (const auto& [caption, bytes] : samples)

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -17,6 +20,8 @@
 #else
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #endif
 
 namespace karvelo {
@@ -147,6 +152,142 @@ TEST_F(FileIoTest, ASizeInWholeMegabytesIsSaidSo) {
         EXPECT_STREQ(e.what(),
                      "ファイル \"C:\\a.txt\" を読み込めません (ファイルが大きすぎます。読み込めるのは 2 MB までです)");
     }
+}
+
+TEST_F(FileIoTest, ASizeRefusedForWritingIsSaidSo) {
+    EXPECT_STREQ(FileTooLargeError("C:\\a.txt", 2 * 1024 * 1024, FileTooLargeError::When::Writing).what(),
+                 "ファイル \"C:\\a.txt\" に書き込めません (ファイルが大きすぎます。書き込めるのは 2 MB までです)");
+}
+
+TEST(TemporaryFileNameTest, OnlyTheWritersOwnNamesOfTheGivenTargetsAreItsTemporaryFiles) {
+    EXPECT_EQ(TemporaryFileSuffix(4120, 1), ".~4120-1.tmp");
+    EXPECT_EQ(TemporaryFileWriter("アリス.txt" + TemporaryFileSuffix(4120, 1), ".txt"), 4120u);
+    struct Case {
+        std::string name;
+        std::optional<std::uint32_t> writer;
+    } cases[] = {
+        {"アリス.txt.~4120-1.tmp", 4120u},
+        {"a.b.TXT.~7-30.tmp", 7u},
+        {"x.txt.~4294967295-4294967295.tmp", 4294967295u},
+        {"a.txt.~0-1.tmp", 0u},
+        // A user's files, or names of another form.
+        {"a.txt.tmp", std::nullopt},
+        {"a.txt.~12.tmp", std::nullopt},
+        {"a.txt.~x-1.tmp", std::nullopt},
+        {"a.txt.~-1.tmp", std::nullopt},
+        {"a.txt.~1-.tmp", std::nullopt},
+        {"a.txt.~+1-2.tmp", std::nullopt},
+        {"a.txt.~01-2.tmp", std::nullopt},
+        {"a.txt.~1-2-3.tmp", std::nullopt},
+        {"a.txt.~4294967296-1.tmp", std::nullopt},
+        {"a.txt.~1-2.TMP", std::nullopt},
+        {"a.txt.~1-2.tmp.bak", std::nullopt},
+        {"notes.~1-2.tmp", std::nullopt},
+        {"a.json.~1-2.tmp", std::nullopt},
+        {".txt.~1-2.tmp", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(TemporaryFileWriter(c.name, ".txt"), c.writer);
+    }
+}
+
+// A process id that no process has now: a child that has ended and been
+// waited for.
+std::uint32_t EndedProcessId() {
+#ifdef _WIN32
+    STARTUPINFOW si{sizeof si};
+    PROCESS_INFORMATION pi{};
+    wchar_t command[] = L"cmd.exe /c exit";
+    if (!CreateProcessW(nullptr, command, nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr, &si, &pi))
+        return 0;
+    WaitForSingleObject(pi.hProcess, 15000);
+    const auto id = static_cast<std::uint32_t>(pi.dwProcessId);
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+    return id;
+#else
+    const pid_t child = fork();
+    if (child == 0) _exit(0);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return static_cast<std::uint32_t>(child);
+#endif
+}
+
+TEST_F(FileIoTest, LeftoversOfEndedWritersAreRemovedAndNothingElse) {
+    const std::uint32_t ended = EndedProcessId();
+    ASSERT_NE(ended, 0u);
+    // This process's own: its files are written on the thread that cleans up.
+    const auto self = static_cast<std::uint32_t>(testing::CurrentProcessId());
+    const std::vector<std::string> leftovers = {
+        "a.txt" + TemporaryFileSuffix(ended, 1),
+        "B.TXT" + TemporaryFileSuffix(ended, 12),
+        "a.txt" + TemporaryFileSuffix(self, 3),
+    };
+    const std::vector<std::string> kept = {
+        "a.txt", "a.txt.tmp", "a.txt.~x-1.tmp", "notes" + TemporaryFileSuffix(ended, 1),
+        "a.json" + TemporaryFileSuffix(ended, 1),
+    };
+    for (const std::string& name : leftovers) WritePlain(name, "");
+    for (const std::string& name : kept) WritePlain(name, "user's");
+    fs::create_directories(dir_ / ("dir.txt" + TemporaryFileSuffix(ended, 1)));
+    EXPECT_EQ(RemoveLeftoverTemporaryFiles(dir_.generic_string(), ".txt"), leftovers.size());
+    std::vector<std::string> left;
+    for (const fs::path& p : Entries()) left.push_back(p.string());
+    std::sort(left.begin(), left.end());
+    std::vector<std::string> expected = kept;
+    expected.push_back("dir.txt" + TemporaryFileSuffix(ended, 1));
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(left, expected);
+    EXPECT_EQ(RemoveLeftoverTemporaryFiles((dir_ / "missing").generic_string(), ".txt"), 0u);
+}
+
+TEST_F(FileIoTest, ATemporaryFileOfAWriterThatStillRunsIsKept) {
+#ifdef _WIN32
+    // A child that waits for its input: running until the pipe closes.
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    HANDLE readEnd = nullptr, writeEnd = nullptr;
+    ASSERT_TRUE(CreatePipe(&readEnd, &writeEnd, &inherit, 0));
+    SetHandleInformation(writeEnd, HANDLE_FLAG_INHERIT, 0);
+    STARTUPINFOW si{sizeof si};
+    si.dwFlags = STARTF_USESTDHANDLES;
+    si.hStdInput = readEnd;
+    PROCESS_INFORMATION pi{};
+    wchar_t command[] = L"cmd.exe /c set /p x=";
+    ASSERT_TRUE(CreateProcessW(nullptr, command, nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr, nullptr, &si, &pi));
+    CloseHandle(readEnd);
+    const auto writer = static_cast<std::uint32_t>(pi.dwProcessId);
+#else
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+        char c;
+        close(fds[1]);
+        (void)!read(fds[0], &c, 1);
+        _exit(0);
+    }
+    close(fds[0]);
+    const auto writer = static_cast<std::uint32_t>(child);
+#endif
+    const std::string name = "a.txt" + TemporaryFileSuffix(writer, 1);
+    WritePlain(name, "being written");
+    EXPECT_EQ(RemoveLeftoverTemporaryFiles(dir_.generic_string(), ".txt"), 0u);
+    EXPECT_TRUE(fs::exists(dir_ / name));
+#ifdef _WIN32
+    CloseHandle(writeEnd);
+    WaitForSingleObject(pi.hProcess, 15000);
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+#else
+    close(fds[1]);
+    int status = 0;
+    waitpid(child, &status, 0);
+#endif
+    // Once it has ended, what it left goes.
+    EXPECT_EQ(RemoveLeftoverTemporaryFiles(dir_.generic_string(), ".txt"), 1u);
+    EXPECT_FALSE(fs::exists(dir_ / name));
 }
 
 TEST_F(FileIoTest, WritingIntoAMissingFolderFails) {

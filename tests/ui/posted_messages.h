@@ -8,6 +8,8 @@
 // fails when the machine is slow.
 #include <windows.h>
 
+#include "../wait_until.h"
+
 namespace karvelo::testing {
 
 namespace posted_detail {
@@ -40,7 +42,7 @@ inline bool PostMarkerAndWait(HWND window, HANDLE taken, DWORD timeoutMs) {
 // call, and then what handling those messages posted in turn (the marker
 // goes round twice); false when the window is gone or the thread does not
 // take its messages within the time given.
-inline bool WaitForPostedMessages(HWND window, DWORD timeoutMs = 10000) {
+inline bool WaitForPostedMessages(HWND window, DWORD timeoutMs = kPatienceMs) {
     const DWORD thread = GetWindowThreadProcessId(window, nullptr);
     if (!thread || thread == GetCurrentThreadId()) return false;
     HHOOK hook = SetWindowsHookExW(WH_GETMESSAGE, &posted_detail::TakeMarker, nullptr, thread);

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "../wait_until.h"
 #include "box_watcher.h"
 #include "text/codepage.h"
 #include "text/error.h"
@@ -248,7 +249,7 @@ TEST_F(UiTest, ContextMenuRunsTheChosenItem) {
         const DWORD thread = GetWindowThreadProcessId(menu, nullptr);
         GUITHREADINFO info{};
         info.cbSize = sizeof info;
-        for (int i = 0; i < 500 && !(GetGUIThreadInfo(thread, &info) && (info.flags & GUI_INMENUMODE)); ++i) Sleep(10);
+        karvelo::testing::WaitUntil([&] { return GetGUIThreadInfo(thread, &info) && (info.flags & GUI_INMENUMODE); });
         PostMessageW(menu, WM_CHAR, L'd', 0);
     });
     RECT r;
@@ -258,10 +259,7 @@ TEST_F(UiTest, ContextMenuRunsTheChosenItem) {
     // the active window, and what that and the tests before posted is
     // handled, before the menu opens.
     SetForegroundWindow(owner.Handle());
-    for (int i = 0; i < 100 && GetActiveWindow() != owner.Handle(); ++i) {
-        karvelo::testing::PumpMessages();
-        Sleep(10);
-    }
+    karvelo::testing::PumpUntil([&] { return GetActiveWindow() == owner.Handle(); });
     karvelo::testing::PumpMessages();
     SendMessageW(list.Handle(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(list.Handle()),
                  MAKELPARAM(r.left + 10, r.top + 10));
@@ -484,6 +482,122 @@ TEST_F(UiTest, ComboAndListBoxAndCheckList) {
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0], std::make_pair(1, true));
     EXPECT_EQ(checks.Item(0), "命中");
+}
+
+// The list as a view of some items: the rows read with LB_GETTEXT, as other
+// programs read them, are the items' texts in the order given; the rows of
+// items that stay are the same rows (a mark put on them survives); the
+// selected item stays selected while shown; no callback is raised.
+TEST_F(UiTest, ListBoxShowsTheItemsGivenAndKeepsTheRowsThatStay) {
+    ListBox list;
+    ASSERT_TRUE(list.Create(owner.Handle(), 101, Rect::FromSize(0, 0, 150, 80)));
+    int selections = 0;
+    list.onSelectionChanged = [&] { ++selections; };
+    const std::vector<std::string> texts = {"2d6+3 パンチ", "2d6+2 キック", "1d6 ﾊﾟﾝﾁ",
+                                            "2d6 回避",     "2d6 回避",     "3B6 ソード表"};
+    auto rows = [&] {
+        std::vector<std::string> shown;
+        for (int r = 0; r < list.Count(); ++r) shown.push_back(list.Item(r));
+        return shown;
+    };
+    auto textsOf = [&](const std::vector<int>& items) {
+        std::vector<std::string> shown;
+        for (int i : items) shown.push_back(texts[static_cast<size_t>(i)]);
+        return shown;
+    };
+    auto mark = [&] {
+        for (int r = 0; r < list.Count(); ++r)
+            SendMessageW(list.Handle(), LB_SETITEMDATA, static_cast<WPARAM>(r), 1000 + list.ItemAt(r));
+    };
+    auto markOf = [&](int row) { return SendMessageW(list.Handle(), LB_GETITEMDATA, static_cast<WPARAM>(row), 0); };
+
+    list.ReplaceItems({0, 1, 2, 3, 4, 5}, texts);
+    EXPECT_EQ(rows(), texts);
+    EXPECT_EQ(list.SelectedIndex(), -1);
+    list.SetSelectedIndex(2);
+
+    struct Step {
+        std::vector<int> items;
+        int selectedRow;  // the row of item 2, or -1
+        bool keepsRows;   // in the order of the texts before and after
+    } steps[] = {
+        {{0, 1, 2, 3, 5}, 2, true},     // one goes
+        {{0, 2, 3, 5}, 1, true},
+        {{0, 1, 2, 3, 4, 5}, 2, true},  // two come back
+        {{2}, 0, true},                 // most go
+        {{0, 1, 2, 3, 4, 5}, 2, true},
+        {{1, 2, 4}, 1, true},
+        {{0, 2, 3, 5}, 1, true},        // some go, others come
+        {{5, 3, 1}, -1, false},         // another order; item 2 not shown
+        {{1, 3}, -1, false},            // from rows in another order: anew
+        {{}, -1, true},
+        {{0, 1, 2, 3, 4, 5}, -1, true},
+    };
+    for (const Step& step : steps) {
+        std::vector<int> stay;
+        for (int r = 0; r < list.Count(); ++r)
+            if (std::find(step.items.begin(), step.items.end(), list.ItemAt(r)) != step.items.end())
+                stay.push_back(list.ItemAt(r));
+        mark();
+        list.ShowItems(step.items, texts);
+        ASSERT_EQ(rows(), textsOf(step.items)) << ::testing::PrintToString(step.items);
+        EXPECT_EQ(list.SelectedIndex(), step.selectedRow) << ::testing::PrintToString(step.items);
+        for (size_t r = 0; r < step.items.size(); ++r) {
+            EXPECT_EQ(list.ItemAt(static_cast<int>(r)), step.items[r]);
+            EXPECT_EQ(list.RowOf(step.items[r]), static_cast<int>(r));
+        }
+        if (step.keepsRows) {
+            for (int item : stay) EXPECT_EQ(markOf(list.RowOf(item)), 1000 + item) << "item " << item;
+        }
+    }
+    EXPECT_EQ(list.ItemAt(6), -1);
+    EXPECT_EQ(list.RowOf(6), -1);
+    EXPECT_EQ(selections, 0);
+
+    // Rows added one by one are no item's; showing items replaces them.
+    list.Clear();
+    list.Add("手で足した行");
+    EXPECT_EQ(list.ItemAt(0), -1);
+    list.ShowItems({3}, texts);
+    EXPECT_EQ(rows(), (std::vector<std::string>{"2d6 回避"}));
+    // A new collection of texts: every row anew, none selected.
+    list.SetSelectedIndex(0);
+    const std::vector<std::string> other = {"1d6 別のキャラ", "2d6 回避"};
+    list.ReplaceItems({0, 1}, other);
+    EXPECT_EQ(rows(), other);
+    EXPECT_EQ(list.SelectedIndex(), -1);
+
+    // More rows than the list shows: the scroll bar follows the rows, and
+    // the selected row stays in view.
+    std::vector<std::string> many;
+    std::vector<int> all, evens;
+    for (int i = 0; i < 60; ++i) {
+        many.push_back("1d6+" + std::to_string(i));
+        all.push_back(i);
+        if (i % 2 == 0) evens.push_back(i);
+    }
+    auto scrollMax = [&] {
+        SCROLLINFO info{sizeof info, SIF_RANGE, 0, 0, 0, 0, 0};
+        GetScrollInfo(list.Handle(), SB_VERT, &info);
+        return info.nMax;
+    };
+    auto inView = [&](int row) {
+        RECT client{}, item{};
+        GetClientRect(list.Handle(), &client);
+        SendMessageW(list.Handle(), LB_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+        return item.top >= client.top && item.bottom <= client.bottom;
+    };
+    list.ReplaceItems(all, many);
+    EXPECT_EQ(scrollMax(), 59);
+    list.SetSelectedIndex(58);
+    list.ShowItems(evens, many);
+    EXPECT_EQ(scrollMax(), 29);
+    EXPECT_EQ(list.SelectedIndex(), 29);
+    EXPECT_TRUE(inView(29));
+    list.ShowItems(all, many);
+    EXPECT_EQ(scrollMax(), 59);
+    EXPECT_EQ(list.SelectedIndex(), 58);
+    EXPECT_TRUE(inView(58));
 }
 
 TEST_F(UiTest, RadioButtonsFormOneGroup) {
