@@ -53,19 +53,10 @@ bool TSessionKeeper::Lock() {
 
 void TSessionKeeper::RemoveLeftovers() {
     // A write goes to session.json.~<process>-<n>.tmp beside it and is then
-    // put in place; a process ended half-way leaves that file.
-    WIN32_FIND_DATAW found{};
-    const std::wstring prefix = std::wstring(kFileName) + L".";
-    HANDLE find = FindFirstFileW((folder_ + prefix + L"*").c_str(), &found);
-    if (find == INVALID_HANDLE_VALUE) return;
-    do {
-        const std::wstring name = found.cFileName;
-        const bool temporary = name.size() > prefix.size() + 4 && name.compare(0, prefix.size(), prefix) == 0 &&
-                               _wcsicmp(name.c_str() + name.size() - 4, L".tmp") == 0;
-        if (temporary && !(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-            DeleteFileW((folder_ + name).c_str());
-    } while (FindNextFileW(find, &found));
-    FindClose(find);
+    // put in place; a process ended half-way leaves that file. Only such
+    // names of writers that no longer run are removed (the lock keeps any
+    // other Karvelo from writing here).
+    RemoveLeftoverTemporaryFiles(folder_, ".json");
 }
 
 std::wstring TSessionKeeper::KeepAside() {
