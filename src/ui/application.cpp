@@ -21,6 +21,13 @@ HWND NavigationRoot(const MSG& msg) {
     HWND root = GetAncestor(msg.hwnd, GA_ROOT);
     return dynamic_cast<Form*>(Window::FromHandle(root)) ? root : nullptr;
 }
+
+// The shortcuts of the form's menu bar come before its keyboard navigation.
+bool Shortcut(HWND root, MSG& msg) {
+    if (msg.message != WM_KEYDOWN && msg.message != WM_SYSKEYDOWN) return false;
+    auto* form = dynamic_cast<Form*>(Window::FromHandle(root));
+    return form && form->Accelerators() && TranslateAcceleratorW(root, form->Accelerators(), &msg);
+}
 }  // namespace
 
 bool RunningUnderWine() {
@@ -63,7 +70,7 @@ int RunMessageLoop() {
         if (r == 0) return static_cast<int>(msg.wParam);
         if (r == -1) return 1;
         HWND root = NavigationRoot(msg);
-        if (root && IsDialogMessageW(root, &msg)) continue;
+        if (root && (Shortcut(root, msg) || IsDialogMessageW(root, &msg))) continue;
         TranslateMessage(&msg);
         DispatchMessageW(&msg);
     }
@@ -80,7 +87,7 @@ bool PumpOneMessage(HWND dialog, bool& quit, int& quitCode) {
     if (r == -1) return false;
     HWND root = NavigationRoot(msg);
     if (!root) root = dialog;
-    if (root && IsDialogMessageW(root, &msg)) return true;
+    if (root && (Shortcut(root, msg) || IsDialogMessageW(root, &msg))) return true;
     TranslateMessage(&msg);
     DispatchMessageW(&msg);
     return true;

@@ -39,13 +39,14 @@ bool RunningUnderWine();
 // cannot be had.
 std::wstring ExecutablePath();
 
-// Runs the message loop until WM_QUIT; keyboard navigation (Tab, arrows,
-// Enter, Esc) for the form that is active. Returns the exit code.
+// Runs the message loop until WM_QUIT; the shortcuts of its menu bar
+// (Form::Accelerators) and keyboard navigation (Tab, arrows, Enter, Esc) for
+// the form that is active. Returns the exit code.
 int RunMessageLoop();
 
 // One turn of a modal message loop (used by Form::ShowModal): waits for a
-// message and dispatches it, with keyboard navigation for the form it belongs
-// to (or `dialog`). Returns false when WM_QUIT arrived (quit is set then) or
+// message and dispatches it, with the shortcuts and keyboard navigation of
+// the form it belongs to (or `dialog`). Returns false when WM_QUIT arrived (quit is set then) or
 // the queue failed.
 bool PumpOneMessage(HWND dialog, bool& quit, int& quitCode);
 

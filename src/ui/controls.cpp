@@ -30,6 +30,19 @@ std::wstring WindowTextW(HWND h) {
     return w;
 }
 
+bool KeyDown(int vk) { return GetKeyState(vk) < 0; }
+
+// Bit 30 of a key message: the key was down already, a repeat of a key held.
+bool Repeat(LPARAM lParam) { return (lParam & (1 << 30)) != 0; }
+
+// WM_GETDLGCODE asks about Enter's press: the keyboard navigation
+// (IsDialogMessage) takes it for the default button unless the control
+// wants the message.
+bool AsksAboutEnter(LPARAM lParam) {
+    const auto* m = reinterpret_cast<const MSG*>(lParam);
+    return m && m->message == WM_KEYDOWN && m->wParam == VK_RETURN;
+}
+
 // Multi-line edits: Tab moves to the next control and Esc reaches the form,
 // as in a dialog; Enter stays in the edit only when it takes line breaks.
 LRESULT MultiLineDlgCode(LRESULT code, LPARAM lParam, bool wantReturn) {
@@ -378,12 +391,33 @@ void Edit::SetMaxLength(int characters) {
     if (Handle()) SendMessageW(Handle(), EM_SETLIMITTEXT, static_cast<WPARAM>(characters), 0);
 }
 
+void Edit::SetCueBanner(std::string_view sjis) {
+    if (Handle()) SendMessageW(Handle(), EM_SETCUEBANNER, TRUE, reinterpret_cast<LPARAM>(SjisToWide(sjis).c_str()));
+}
+
 void Edit::OnCommand(WORD code) {
     if (code == EN_CHANGE && onChange) onChange();
     if (code == EN_MAXTEXT && onMaxText) onMaxText();
 }
 
 bool Edit::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+    if (onCtrlEnter) {
+        if (msg == WM_GETDLGCODE && AsksAboutEnter(lParam) && KeyDown(VK_CONTROL)) {
+            result = CallDefault(msg, wParam, lParam) | DLGC_WANTMESSAGE;
+            return true;
+        }
+        if (msg == WM_KEYDOWN && wParam == VK_RETURN && KeyDown(VK_CONTROL) && !KeyDown(VK_MENU)) {
+            if (!Repeat(lParam)) onCtrlEnter();
+            result = 0;
+            return true;
+        }
+        // Ctrl+Enter's character, a line feed: a line break in a multi-line
+        // box, a beep in a single-line one.
+        if (msg == WM_CHAR && wParam == '\n') {
+            result = 0;
+            return true;
+        }
+    }
     if (!options_.multiLine) return false;
     if (msg != WM_SETTEXT && deferred_.OnMessage(Handle(), msg, wParam, lParam, result)) return true;
     switch (msg) {
@@ -634,6 +668,31 @@ int ListBox::RowOf(int item) const {
 void ListBox::OnCommand(WORD code) {
     if (code == LBN_SELCHANGE && onSelectionChanged) onSelectionChanged();
     if (code == LBN_DBLCLK && onDoubleClick) onDoubleClick();
+}
+
+bool ListBox::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+    switch (msg) {
+        case WM_GETDLGCODE:
+            if (!onEnter || !AsksAboutEnter(lParam)) return false;
+            result = CallDefault(msg, wParam, lParam) | DLGC_WANTMESSAGE;
+            return true;
+        case WM_KEYDOWN:
+            if (wParam != VK_RETURN || !onEnter) return false;
+            if (!Repeat(lParam) && !KeyDown(VK_CONTROL) && !KeyDown(VK_MENU)) onEnter(KeyDown(VK_SHIFT));
+            result = 0;
+            return true;
+        case WM_CHAR:
+            // Enter's own characters would send the list looking for a row
+            // that starts with them.
+            if ((onEnter && (wParam == '\r' || wParam == '\n')) ||
+                (onCharacter && onCharacter(static_cast<wchar_t>(wParam)))) {
+                result = 0;
+                return true;
+            }
+            return false;
+        default:
+            return false;
+    }
 }
 
 // ---------------------------------------------------------------- List view

@@ -200,8 +200,14 @@ public:
     void SetDeferWhileHidden(bool defer) { deferred_.enabled = defer && options_.multiLine; }
     // The most characters the box takes (typed or pasted).
     void SetMaxLength(int characters);
+    // A hint shown in grey while the box is empty, also while it has the
+    // focus (single-line boxes).
+    void SetCueBanner(std::string_view sjis);
     // Raised whenever the text changes, by the user or in code.
     std::function<void()> onChange;
+    // Ctrl+Enter in the box, which then inserts no line break and presses
+    // no default button; a key held down acts once.
+    std::function<void()> onCtrlEnter;
     // Raised when typing or pasting went beyond the most characters (what
     // did not fit was left out).
     std::function<void()> onMaxText;
@@ -295,9 +301,16 @@ public:
     // The user changed the selected row (mouse or keys).
     std::function<void()> onSelectionChanged;
     std::function<void()> onDoubleClick;
+    // Enter and Shift+Enter in the list; with a handler the list keeps Enter
+    // from the window's default button. A key held down acts once.
+    std::function<void(bool shift)> onEnter;
+    // A character typed in the list; return true when the handler took it,
+    // and the list does not jump to a row that starts with it.
+    std::function<bool(wchar_t ch)> onCharacter;
 
 protected:
     void OnCommand(WORD code) override;
+    bool OnMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
 
 private:
     void Refill(const std::vector<int>& items, const std::vector<std::string>& texts);

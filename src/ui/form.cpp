@@ -55,6 +55,7 @@ Form::~Form() {
         DestroyWindow(h);
     }
     if (font_) DeleteObject(font_);
+    if (accelerators_) DestroyAcceleratorTable(accelerators_);
 }
 
 bool Form::Create(HWND owner, std::string_view caption, int clientWidth96, int clientHeight96,
@@ -75,7 +76,11 @@ bool Form::Create(HWND owner, std::string_view caption, int clientWidth96, int c
                         text::SjisToWide(caption), StyleOf(style), xy, xy, outer.right - outer.left,
                         outer.bottom - outer.top, owner, menuBar ? menuBar->Handle() : nullptr))
         return false;
-    if (menuBar) menuBar->AttachTo(Handle());
+    if (menuBar) {
+        menuBar->AttachTo(Handle());
+        std::vector<ACCEL> keys = menuBar->Accelerators();
+        if (!keys.empty()) accelerators_ = CreateAcceleratorTableW(keys.data(), static_cast<int>(keys.size()));
+    }
     dpi_ = Dpi();
     MakeFont(dpi_);
     const int width = ScaleDpi(clientWidth96, dpi_), height = ScaleDpi(clientHeight96, dpi_);
@@ -127,6 +132,17 @@ void Form::Close() {
 void Form::SetModalResult(ModalResult r) {
     if (r != ModalResult::None && onCloseQuery && !onCloseQuery(r)) return;
     modalResult_ = r;
+}
+
+void Form::FocusChild(HWND child) {
+    HWND h = Handle();
+    if (!h || !child || !IsChild(h, child)) return;
+    if (GetActiveWindow() == h) {
+        SetFocus(child);
+        return;
+    }
+    focusOnDeactivate_ = child;
+    focusChosen_ = true;
 }
 
 void Form::SetDefaultButton(Button* button) {
@@ -197,8 +213,9 @@ LRESULT Form::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         case WM_ACTIVATE:
             if (LOWORD(wParam) == WA_INACTIVE) {
                 HWND f = GetFocus();
-                if (f && IsChild(h, f)) focusOnDeactivate_ = f;
+                if (f && IsChild(h, f) && !focusChosen_) focusOnDeactivate_ = f;
             } else if (!HIWORD(wParam)) {
+                focusChosen_ = false;
                 HWND f = focusOnDeactivate_;
                 if (!(f && IsWindow(f) && IsChild(h, f) && IsWindowVisible(f) && IsWindowEnabled(f)))
                     f = GetNextDlgTabItem(h, nullptr, FALSE);
@@ -241,7 +258,8 @@ LRESULT Form::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
                     return 0;
                 }
                 if (id == IDOK) return 0;  // Enter with no default button
-                if (HIWORD(wParam) == 0 && menuBar_ && menuBar_->Dispatch(id)) return 0;
+                // A menu item chosen (0) or its shortcut pressed (1).
+                if (HIWORD(wParam) <= 1 && menuBar_ && menuBar_->Dispatch(id)) return 0;
                 return 0;
             }
             break;

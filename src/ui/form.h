@@ -56,6 +56,17 @@ public:
 
     HFONT Font() const { return font_; }
     Menu* MenuBar() const { return menuBar_; }
+    // The menu bar's shortcuts (MenuItem::SetShortcut), made when the form
+    // is created; the message loop gives them the keys of the form's
+    // controls first. Null without any.
+    HACCEL Accelerators() const { return accelerators_; }
+
+    // Gives the keyboard focus to a control of the form: at once while the
+    // form is the active window of its thread; otherwise the control takes
+    // it when the form is next activated. (Taking the focus back while
+    // another program is in front would activate the form behind the user's
+    // back and take the keyboard from that program.)
+    void FocusChild(HWND child);
 
     // Resizes the window so that its client area becomes width x height
     // device pixels, keeping its top-left corner.
@@ -79,9 +90,13 @@ private:
 
     HFONT font_ = nullptr;
     Menu* menuBar_ = nullptr;
+    HACCEL accelerators_ = nullptr;
     Button* defaultButton_ = nullptr;
     Button* cancelButton_ = nullptr;
     HWND focusOnDeactivate_ = nullptr;
+    // focusOnDeactivate_ was chosen by FocusChild: the deactivation does
+    // not replace it with the control that had the focus then.
+    bool focusChosen_ = false;
     ModalResult modalResult_ = ModalResult::None;
     bool inModal_ = false;
     bool isMain_ = false;

@@ -67,6 +67,19 @@ void MenuItem::Click() {
     if (onClick) onClick();
 }
 
+void MenuItem::SetShortcut(std::string_view shown, std::vector<Shortcut> keys) {
+    shortcuts_ = std::move(keys);
+    // The text after a tab is drawn right-aligned in its own column, as
+    // Windows shows every program's keys.
+    std::string caption = Caption();
+    caption = caption.substr(0, caption.find('\t'));
+    if (!shown.empty()) {
+        caption += '\t';
+        caption += shown;
+    }
+    SetCaption(caption);
+}
+
 Menu::Menu(Kind kind) : kind_(kind) { menu_ = kind == Kind::Bar ? CreateMenu() : CreatePopupMenu(); }
 
 Menu::~Menu() {
@@ -122,6 +135,24 @@ bool Menu::Dispatch(UINT id) {
     if (!item || item->submenu_) return false;
     item->Click();
     return true;
+}
+
+std::vector<ACCEL> Menu::Accelerators() const {
+    std::vector<ACCEL> table;
+    for (const auto& item : items_) {
+        for (const Shortcut& key : item->shortcuts_) {
+            BYTE flags = FVIRTKEY;
+            if (key.ctrl) flags |= FCONTROL;
+            if (key.shift) flags |= FSHIFT;
+            if (key.alt) flags |= FALT;
+            table.push_back(ACCEL{flags, key.vk, static_cast<WORD>(item->id_)});
+        }
+        if (item->submenu_) {
+            std::vector<ACCEL> more = item->submenu_->Accelerators();
+            table.insert(table.end(), more.begin(), more.end());
+        }
+    }
+    return table;
 }
 
 bool Menu::TrackAt(HWND owner, int screenX, int screenY) {

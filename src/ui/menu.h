@@ -1,7 +1,8 @@
 #pragma once
 // Main menus and popup (context) menus. Each item carries its own typed
 // callback; the form that owns a menu bar runs it when the item is chosen, a
-// popup menu runs it when TrackAt returns the item.
+// popup menu runs it when TrackAt returns the item. An item of a menu bar
+// may have shortcut keys, which choose it from anywhere in the form.
 #include <windows.h>
 
 #include <functional>
@@ -13,6 +14,14 @@
 namespace karvelo::ui {
 
 class Menu;
+
+// A key with its modifiers, as the user presses it.
+struct Shortcut {
+    WORD vk = 0;
+    bool ctrl = false;
+    bool shift = false;
+    bool alt = false;
+};
 
 class MenuItem {
 public:
@@ -43,6 +52,13 @@ public:
     // Runs the item as if the user had chosen it.
     void Click();
 
+    // Keys that choose the item wherever the focus is in the form whose menu
+    // bar holds it, and their name shown after the caption ("Ctrl+R"). Set
+    // before the form is created, which makes its accelerator table from
+    // them.
+    void SetShortcut(std::string_view shown, std::vector<Shortcut> keys);
+    const std::vector<Shortcut>& Shortcuts() const { return shortcuts_; }
+
     std::function<void()> onClick;
 
 private:
@@ -53,6 +69,7 @@ private:
     bool radio_ = false;
     int group_ = 0;
     std::unique_ptr<Menu> submenu_;
+    std::vector<Shortcut> shortcuts_;
 };
 
 class Menu {
@@ -77,6 +94,10 @@ public:
 
     // Runs the item with the command id; false when it is not one of ours.
     bool Dispatch(UINT id);
+
+    // The shortcuts of every item, submenus included, as the entries of an
+    // accelerator table that sends the items' command ids.
+    std::vector<ACCEL> Accelerators() const;
 
     // Shows a popup menu at the screen position, owned by `owner`, and runs
     // the chosen item. Returns whether one was chosen.

@@ -5,9 +5,12 @@
 #include <windows.h>
 
 #include <cstring>
+#include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "../wait_until.h"
+#include "ui/application.h"
 #include "ui/reflect.h"
 
 namespace karvelo::test {
@@ -17,6 +20,18 @@ inline void Pump() {
     while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
         TranslateMessage(&m);
         DispatchMessageW(&m);
+    }
+}
+
+// Handles what is queued as the program's message loop does: the menu bar's
+// shortcuts and the keyboard navigation of the form a message belongs to.
+inline void PumpAsTheProgram() {
+    MSG m;
+    bool quit = false;
+    int code = 0;
+    while (PeekMessageW(&m, nullptr, 0, 0, PM_NOREMOVE)) {
+        if (m.message == WM_QUIT) return;  // left for whoever ends the loop
+        karvelo::ui::PumpOneMessage(nullptr, quit, code);
     }
 }
 
@@ -102,7 +117,7 @@ inline bool MoveComesHere(POINT at) {
 // has come as a message, and a pointer move when `awaitMove` says it comes
 // here, then what handling them posted. Bounded, for input that goes
 // elsewhere.
-inline void SendInputs(INPUT* inputs, UINT n, bool awaitMove = false) {
+inline void SendInputs(INPUT* inputs, UINT n, bool awaitMove = false, void (*pump)() = Pump) {
     int expected = 0;
     for (UINT i = 0; i < n; ++i) {
         const bool key = inputs[i].type == INPUT_KEYBOARD;
@@ -122,11 +137,54 @@ inline void SendInputs(INPUT* inputs, UINT n, bool awaitMove = false) {
     while (hook && (input_detail::g_taken < expected || (awaitMove && input_detail::g_moves == 0)) &&
            GetTickCount64() < deadline) {
         MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
-        Pump();
+        pump();
     }
     if (hook) UnhookWindowsHookEx(hook);
     // Handling the input posted what it causes (characters, notifications).
-    Pump();
+    pump();
+}
+
+// PumpUntil, the messages handled as the program's message loop does.
+template <class Holds>
+bool PumpAsTheProgramUntil(Holds holds) {
+    return karvelo::testing::wait_detail::Poll(holds, karvelo::testing::kPatienceMs, [] {
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+        PumpAsTheProgram();
+    });
+}
+
+inline INPUT KeyInput(WORD vk, bool up) {
+    INPUT in{};
+    in.type = INPUT_KEYBOARD;
+    in.ki.wVk = vk;
+    in.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+    return in;
+}
+
+// A key pressed and released while the modifiers (VK_SHIFT, VK_CONTROL) are
+// held.
+inline std::vector<INPUT> Chord(std::initializer_list<WORD> modifiers, WORD vk) {
+    std::vector<INPUT> in;
+    for (WORD m : modifiers) in.push_back(KeyInput(m, false));
+    in.push_back(KeyInput(vk, false));
+    in.push_back(KeyInput(vk, true));
+    for (WORD m : modifiers) in.push_back(KeyInput(m, true));
+    return in;
+}
+
+// Characters typed as an input method hands them over.
+inline std::vector<INPUT> Typed(const std::wstring& text) {
+    std::vector<INPUT> in;
+    for (wchar_t c : text) {
+        for (bool up : {false, true}) {
+            INPUT i{};
+            i.type = INPUT_KEYBOARD;
+            i.ki.wScan = c;
+            i.ki.dwFlags = KEYEVENTF_UNICODE | (up ? KEYEVENTF_KEYUP : 0);
+            in.push_back(i);
+        }
+    }
+    return in;
 }
 
 inline void PressKey(WORD vk) {

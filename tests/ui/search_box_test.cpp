@@ -29,61 +29,23 @@ Form& SharedForm() {
     return *form;
 }
 
-// Handles what is queued as the program's message loop does.
-void PumpAsTheProgram() {
-    MSG m;
-    bool quit = false;
-    int code = 0;
-    while (PeekMessageW(&m, nullptr, 0, 0, PM_NOREMOVE)) PumpOneMessage(nullptr, quit, code);
-}
+using test::Chord;
+using test::KeyInput;
+using test::PumpAsTheProgram;
 
 // Real input through the system's input queue; returns once every key event
 // has come as a message (bounded), and what it caused has been handled.
 void SendKeys(std::vector<INPUT> inputs) {
-    HHOOK hook = SetWindowsHookExW(WH_GETMESSAGE, &test::input_detail::CountInput, nullptr, GetCurrentThreadId());
-    test::input_detail::g_taken = 0;
-    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
-    const ULONGLONG deadline = GetTickCount64() + 15000;
-    while (test::input_detail::g_taken < static_cast<int>(inputs.size()) && GetTickCount64() < deadline) {
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
-        PumpAsTheProgram();
-    }
-    UnhookWindowsHookEx(hook);
-    PumpAsTheProgram();
+    test::SendInputs(inputs.data(), static_cast<UINT>(inputs.size()), false, PumpAsTheProgram);
 }
 
-INPUT Key(WORD vk, bool up) {
-    INPUT in{};
-    in.type = INPUT_KEYBOARD;
-    in.ki.wVk = vk;
-    in.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
-    return in;
-}
+INPUT Key(WORD vk, bool up) { return KeyInput(vk, up); }
 
 // A key pressed and released, with Shift held when asked.
-void Press(WORD vk, bool shift = false) {
-    std::vector<INPUT> in;
-    if (shift) in.push_back(Key(VK_SHIFT, false));
-    in.push_back(Key(vk, false));
-    in.push_back(Key(vk, true));
-    if (shift) in.push_back(Key(VK_SHIFT, true));
-    SendKeys(in);
-}
+void Press(WORD vk, bool shift = false) { SendKeys(shift ? Chord({VK_SHIFT}, vk) : Chord({}, vk)); }
 
 // Characters typed as an input method hands them over.
-void Type(const std::wstring& text) {
-    std::vector<INPUT> in;
-    for (wchar_t c : text) {
-        for (bool up : {false, true}) {
-            INPUT i{};
-            i.type = INPUT_KEYBOARD;
-            i.ki.wScan = c;
-            i.ki.dwFlags = KEYEVENTF_UNICODE | (up ? KEYEVENTF_KEYUP : 0);
-            in.push_back(i);
-        }
-    }
-    SendKeys(in);
-}
+void Type(const std::wstring& text) { SendKeys(test::Typed(text)); }
 
 class SearchBoxTest : public ::testing::Test {
 protected:
