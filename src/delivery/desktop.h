@@ -39,6 +39,11 @@ inline constexpr std::uint8_t kVkControl = 0x11;
 inline constexpr std::uint8_t kVkEnd = 0x23;
 inline constexpr std::uint8_t kVkHome = 0x24;
 inline constexpr std::uint8_t kVkV = 0x56;
+// The user's own Shift and Ctrl keys, left and right.
+inline constexpr std::uint8_t kVkLShift = 0xA0;
+inline constexpr std::uint8_t kVkRShift = 0xA1;
+inline constexpr std::uint8_t kVkLControl = 0xA2;
+inline constexpr std::uint8_t kVkRControl = 0xA3;
 
 class Desktop {
 public:
@@ -96,8 +101,11 @@ public:
     // control does not answer.
     virtual bool SetControlText(WindowHandle control, const std::string& text) = 0;
 
-    // keybd_event(vk, scan 0, 0 or KEYEVENTF_KEYUP, 0).
+    // keybd_event(vk, scan 0, 0 or KEYEVENTF_KEYUP, 0); the right-hand
+    // Shift and Ctrl with what tells them from the left ones.
     virtual void KeyEvent(std::uint8_t vk, bool up) = 0;
+    // Whether the key is down now, as the keyboard has it (GetAsyncKeyState).
+    virtual bool KeyHeld(std::uint8_t vk) = 0;
 
     // Empties the clipboard and places the text on it. Throws
     // karvelo::ClipboardError when the clipboard cannot be opened or written.

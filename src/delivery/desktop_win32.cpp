@@ -253,7 +253,17 @@ bool Win32Desktop::SetControlText(WindowHandle control, const std::string& text)
     return !IsWindow(hwnd);  // a control that has gone takes nothing, but did not hang
 }
 
-void Win32Desktop::KeyEvent(std::uint8_t vk, bool up) { keybd_event(vk, 0, up ? KEYEVENTF_KEYUP : 0, 0); }
+void Win32Desktop::KeyEvent(std::uint8_t vk, bool up) {
+    DWORD flags = up ? KEYEVENTF_KEYUP : 0;
+    BYTE scan = 0;
+    // The system tells the right-hand Shift from the left one by its scan
+    // code, and the right-hand Ctrl by the extended flag, not by the key.
+    if (vk == kVkRShift) scan = 0x36;
+    if (vk == kVkRControl) flags |= KEYEVENTF_EXTENDEDKEY;
+    keybd_event(vk, scan, flags, 0);
+}
+
+bool Win32Desktop::KeyHeld(std::uint8_t vk) { return GetAsyncKeyState(vk) < 0; }
 
 void Win32Desktop::SetClipboardText(const std::string& text) {
     if (!clipboardOwner_) {

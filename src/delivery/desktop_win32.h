@@ -27,6 +27,7 @@ public:
     std::optional<std::string> ControlText(WindowHandle control, std::size_t maxBytes) override;
     bool SetControlText(WindowHandle control, const std::string& text) override;
     void KeyEvent(std::uint8_t vk, bool up) override;
+    bool KeyHeld(std::uint8_t vk) override;
     void SetClipboardText(const std::string& text) override;
 
 private:

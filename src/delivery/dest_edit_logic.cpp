@@ -322,6 +322,13 @@ void DestEditLogic::Keys(std::initializer_list<std::pair<std::uint8_t, bool>> ev
     for (auto [vk, up] : events) desktop_.KeyEvent(vk, up);
 }
 
+void DestEditLogic::ReleaseHeldModifiers() {
+    // After the target came to the front: the releases go to it, before
+    // what is typed for it.
+    for (std::uint8_t vk : {kVkLShift, kVkRShift, kVkLControl, kVkRControl})
+        if (desktop_.KeyHeld(vk)) desktop_.KeyEvent(vk, true);
+}
+
 bool DestEditLogic::SendText(const std::string& text, bool pressEnter) {
     if (DestWnd == kNoWindow) {
         if (Pending.kind == kKindNone) return true;  // no target: nothing to do
@@ -346,6 +353,7 @@ bool DestEditLogic::SendText(const std::string& text, bool pressEnter) {
         // would go to another one, possibly Karvelo's own send button.
         desktop_.Restore(DestWnd);
         if (!desktop_.BringToFront(DestWnd)) throw NotAnsweringError(DestName());
+        ReleaseHeldModifiers();
         desktop_.SetClipboardText(text);
         // Ctrl+V alone, at the caret: a browser or a chat program may have
         // its own idea of a line, so nothing is selected first.
@@ -355,6 +363,7 @@ bool DestEditLogic::SendText(const std::string& text, bool pressEnter) {
     }
 
     desktop_.BringToFront(DestWnd);
+    ReleaseHeldModifiers();
     if (view_.ClipboardMode()) {
         desktop_.SetClipboardText(text);
         // Home, Shift+End selects the focused line, Ctrl+V replaces it.

@@ -167,6 +167,11 @@ private:
     Found FindClient(WindowHandle window, std::string_view baseName);
     void Keep(const Found& found, WindowHandle window);
     void Keys(std::initializer_list<std::pair<std::uint8_t, bool>> events);
+    // Lets go of the Shift and Ctrl keys the user still holds from the keys
+    // that asked for the send (Shift+Enter, Ctrl+Enter): the target would
+    // take the keys typed for it with them (Shift+Enter as a line break,
+    // Ctrl+Home for Home).
+    void ReleaseHeldModifiers();
     // As TargetCaption, with the title that the last refresh read.
     std::string CaptionOf(std::string_view name, WindowHandle window) const;
     void Store(WindowHandle input, WindowHandle window, std::uint8_t kind);

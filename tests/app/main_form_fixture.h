@@ -91,6 +91,7 @@ public:
     void KeyEvent(std::uint8_t vk, bool up) override {
         if (!up) keys.push_back(vk);
     }
+    bool KeyHeld(std::uint8_t) override { return false; }
     void SetClipboardText(const std::string&) override {}
 
     std::vector<std::pair<delivery::WindowHandle, std::string>> typed;  // WM_SETTEXT into a control

@@ -482,6 +482,32 @@ TEST_F(Send, NullInputStillBringsForwardAndPressesTheKeys) {
     }
 }
 
+TEST_F(Send, ShiftAndCtrlTheUserStillHoldsAreLetGoOnceTheClientIsInFront) {
+    // Shift+Enter or Ctrl+Enter in Karvelo asked for the send; the keys
+    // typed for the client must not come to it with Shift or Ctrl.
+    struct Case {
+        std::set<std::uint8_t> held;
+        std::vector<std::string> released;
+    } cases[] = {
+        {{}, {}},
+        {{kVkLShift}, {"key LShift up"}},
+        {{kVkRControl}, {"key RControl up"}},
+        {{kVkRShift, kVkLControl}, {"key RShift up", "key LControl up"}},
+    };
+    for (const Case& c : cases) {
+        for (bool clip : {false, true}) {
+            Target(kKindLimeChat2);
+            view.clipboardMode = clip;
+            desktop.held = c.held;
+            logic.SendText("2d6", true);
+            const std::vector<std::string> typed =
+                clip ? Join({{"clipboard 2d6"}, kPasteKeys, kEnter}) : Join({{Set("2d6")}, kEnter});
+            EXPECT_EQ(desktop.Effects(), Join({{Front()}, c.released, typed})) << c.released.size() << clip;
+            EXPECT_TRUE(desktop.held.empty());
+        }
+    }
+}
+
 TEST_F(Send, ModeIsReadAtEachCall) {
     Target(kKindCHOCOA);
     logic.SendText("a", false);
@@ -675,10 +701,13 @@ TEST_F(OtherTarget, TextGoesThroughTheClipboardAndCtrlVAtTheCaret) {
             SCOPED_TRACE(std::to_string(checkBox) + std::to_string(enter));
             view.clipboardMode = checkBox;
             desktop.log.clear();
+            // Shift held from the Shift+Enter that asked for it is let go
+            // first: Ctrl+Shift+V pastes without formatting, or not at all.
+            desktop.held = {kVkLShift};
             logic.SendText("2d6+3 攻撃[フェイト1]", enter);
             EXPECT_EQ(desktop.Effects(),
                       Join({{"restore " + std::to_string(notepad), "front " + std::to_string(notepad),
-                             "clipboard 2d6+3 攻撃[フェイト1]"},
+                             "key LShift up", "clipboard 2d6+3 攻撃[フェイト1]"},
                             kCtrlV,
                             enter ? kEnter : std::vector<std::string>{}}));
         }

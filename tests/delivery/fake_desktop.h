@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,7 @@ public:
     std::vector<WindowHandle> topLevel;  // EnumWindows order
     std::string clipboard;
     bool clipboardLocked = false;
+    std::set<std::uint8_t> held;  // keys the user holds down
     ProcessId ownProcess = 1;
 
     std::vector<WindowHandle> TopLevelWindows() override {
@@ -158,12 +160,15 @@ public:
         return true;
     }
     void KeyEvent(std::uint8_t vk, bool up) override {
-        static const std::map<int, std::string> names{{kVkReturn, "Return"}, {kVkShift, "Shift"},
-                                                      {kVkControl, "Control"}, {kVkEnd, "End"},
-                                                      {kVkHome, "Home"}, {kVkV, "V"}};
+        static const std::map<int, std::string> names{
+            {kVkReturn, "Return"}, {kVkShift, "Shift"},       {kVkControl, "Control"},   {kVkEnd, "End"},
+            {kVkHome, "Home"},     {kVkV, "V"},               {kVkLShift, "LShift"},     {kVkRShift, "RShift"},
+            {kVkLControl, "LControl"}, {kVkRControl, "RControl"}};
         auto it = names.find(vk);
         log.push_back("key " + (it != names.end() ? it->second : std::to_string(vk)) + (up ? " up" : " down"));
+        if (up) held.erase(vk);
     }
+    bool KeyHeld(std::uint8_t vk) override { return held.count(vk) != 0; }
     void SetClipboardText(const std::string& text) override {
         if (clipboardLocked) throw ClipboardError("クリップボードを開くことができません");
         log.push_back("clipboard " + text);
