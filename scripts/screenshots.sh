@@ -10,6 +10,8 @@
 #   karvelo-chara-messages.png  page "メッセージ"
 #   karvelo-buff.png            the modifier editor, filling in a modifier
 #   karvelo-pl-buff.png         PL mode with that modifier in the list
+#   karvelo-search.png          "rongu" typed into the search box (Ctrl+F): the
+#                               two macros with ロングソード, the first composed
 #   karvelo-dest.png            the target dialog, with a stand-in chat client running
 #   karvelo-gm.png              GM mode with the three samples in the list, the
 #                               sorcerer current and a macro of hers composed
@@ -200,12 +202,13 @@ fi
 chara_button1
 wait_gone '^キャラクターの設定$'
 
-# Two fate dice ("フェイト" and the count beside it), then the first macro.
+# Two fate dice ("フェイト" and the count beside it), then the first macro
+# (the first row of the list, below the search box).
 click "$main" $main_w $main_h 10 333
 click "$main" $main_w $main_h 95 333 2
 xdotool key --clearmodifiers End BackSpace BackSpace BackSpace 2
 sleep 0.3
-click "$main" $main_w $main_h 120 57
+click "$main" $main_w $main_h 120 80
 shoot "$main" karvelo-pl.png
 ((pl_only)) && exit 0
 
@@ -229,8 +232,16 @@ sleep 0.3
 shoot "$buff" karvelo-buff.png
 click "$buff" 400 291 273 270
 wait_gone '^能力値修正の設定$'
-click "$main" $main_w $main_h 120 57
+click "$main" $main_w $main_h 120 80
 shoot "$main" karvelo-pl-buff.png
+
+# The search: Ctrl+F, "rongu" typed as with the input method off; then Esc,
+# which empties the box again for the pictures that follow.
+keys "$main" ctrl+f
+xdotool type --delay 150 rongu
+sleep 0.3
+shoot "$main" karvelo-search.png
+keys "$main" Escape
 
 # The target dialog, with the stand-in LimeChat2 started above.
 # It lists the other programs' windows as it opens: a moment longer.
@@ -260,7 +271,7 @@ wait_gone '^キャラクターの設定$'
 click "$main" $main_w $main_h 60 400
 xdotool key --clearmodifiers Home
 down 2
-click "$main" $main_w $main_h $((220 + 120)) 57
+click "$main" $main_w $main_h $((220 + 120)) 80
 down 2
 shoot "$main" karvelo-gm.png
 

@@ -24,6 +24,7 @@ enum ControlId : int {
     idSplitter1,
     idHPLA, idHPDSE, idHPLB, idMHPDSE, idMPLA, idMPDSE, idMPLB, idMMPDSE,
     idFPLA, idFPDSE, idFPLB, idMFPDSE, idFMPLA, idFMPDSE, idFMPLB, idMFMPDSE,
+    idSearchBox1,
     idListBox1,
     idSplitter2,
     idMemo1, idButton1, idCheckBox1, idFateDSE, idCheckBox2, idButton2,
@@ -85,6 +86,33 @@ void TMainForm::BuildMenus() {
     N4 = &B1->Submenu()->AddItem("-");
     R1 = &B1->Submenu()->AddItem("追加効果のリセット(&R)");
 
+    // This turn from the keyboard. The keys are Ctrl with a letter, a digit,
+    // + or -: none of them is the edit boxes' own (Ctrl+A, C, V, X, Z, Y,
+    // Ctrl with the arrows, Home, End, Backspace or Delete), the dial spin
+    // edits' (the arrows, digits and signs without Ctrl), Windows' or the
+    // input method's, and no dialog of the program uses them. + and - are the
+    // keys that carry them, with Shift or without (on a Japanese keyboard +
+    // is Shift with the ; key), and the numeric keypad's.
+    T1 = &MainMenu1.AddSubmenu("手番(&T)");
+    T2 = &T1->Submenu()->AddItem("マクロの検索(&F)", [this] { T2Click(); });
+    N7 = &T1->Submenu()->AddItem("-");
+    T3 = &T1->Submenu()->AddItem("フェイト(&0)", [this] { T3Click(); });
+    T4 = &T1->Submenu()->AddItem("フェイトの数を増やす(&U)", [this] { T4Click(); });
+    T5 = &T1->Submenu()->AddItem("フェイトの数を減らす(&D)", [this] { T5Click(); });
+    N8 = &T1->Submenu()->AddItem("-");
+    T6 = &T1->Submenu()->AddItem("修正１(&1)", [this] { T6Click(); });
+    T7 = &T1->Submenu()->AddItem("修正２(&2)", [this] { T7Click(); });
+    T8 = &T1->Submenu()->AddItem("修正３(&3)", [this] { T8Click(); });
+    auto ctrl = [](WORD vk, bool shift = false) { return ui::Shortcut{vk, true, shift}; };
+    N3->SetShortcut("Ctrl+R", {ctrl('R')});
+    T2->SetShortcut("Ctrl+F", {ctrl('F')});
+    T3->SetShortcut("Ctrl+0", {ctrl('0'), ctrl(VK_NUMPAD0)});
+    T4->SetShortcut("Ctrl++", {ctrl(VK_OEM_PLUS), ctrl(VK_OEM_PLUS, true), ctrl(VK_ADD)});
+    T5->SetShortcut("Ctrl+-", {ctrl(VK_OEM_MINUS), ctrl(VK_OEM_MINUS, true), ctrl(VK_SUBTRACT)});
+    T6->SetShortcut("Ctrl+1", {ctrl('1'), ctrl(VK_NUMPAD1)});
+    T7->SetShortcut("Ctrl+2", {ctrl('2'), ctrl(VK_NUMPAD2)});
+    T8->SetShortcut("Ctrl+3", {ctrl('3'), ctrl(VK_NUMPAD3)});
+
     A1 = &PopupMenu1.AddItem("編集(&E)");
     D1 = &PopupMenu1.AddItem("削除(&D)");
     D2 = &PopupMenu2.AddItem("削除(&D)");
@@ -102,6 +130,8 @@ bool TMainForm::Create(bool deferGmList) {
     if (!deferGmList && !CreateGmList()) return false;
     FormCreate();
     AttachHandlers();
+    // The next turn starts by typing.
+    FocusSearchBox();
     return true;
 }
 
@@ -115,6 +145,19 @@ void TMainForm::AttachHandlers() {
 
     ListBox1.onSelectionChanged = [this] { ListBox1Click(); };
     ListBox1.onDoubleClick = [this] { Button1Click(&ListBox1); };
+    ListBox1.onEnter = [this](bool shift) { SendSelectedMacro(shift); };
+    ListBox1.onCharacter = [this](wchar_t ch) {
+        // "/" goes to the search box, as in a web page (the full-width one
+        // comes with the input method on).
+        if (ch != L'/' && ch != L'／') return false;
+        FocusSearchBox();
+        return true;
+    };
+    SearchBox1.onChange = [this] { SearchBox1Change(); };
+    SearchBox1.onEnter = [this](bool shift) { SendSelectedMacro(shift); };
+    // The command box may hold a line edited by hand: Ctrl+Enter sends it
+    // as the large button does (Enter alone stays what it was).
+    Memo1.onCtrlEnter = [this] { Button1Click(&Button1); };
     Button1.onClick = [this] { Button1Click(&Button1); };
     Button2.onClick = [this] { Button1Click(&Button2); };
     CheckBox2.onClick = [this] { CheckBox2Click(); };
@@ -210,6 +253,7 @@ bool TMainForm::CreateControls() {
     ok &= label(FMPLB, idFMPLB, g[14], "/", ui::TextAlign::Center);
     ok &= spin(MFMPDSE, idMFMPDSE, g[15], 0, kResourceLimit);
 
+    ok &= SearchBox1.Create(h, idSearchBox1, L.searchBox1);
     ok &= ListBox1.Create(h, idListBox1, L.listBox1);
     ok &= Splitter2.Create(h, idSplitter2, L.splitter2, ui::Splitter::Orientation::Horizontal);
 
@@ -245,6 +289,9 @@ bool TMainForm::CreateControls() {
     ok &= ListView2.Create(h, idListView2, L.listView2,
                            {.checkBoxes = true, .rowSelect = true, .showSelectionAlways = false});
     if (!ok) return false;
+
+    SearchBox1.SetList(&ListBox1);
+    SearchBox1.SetCueBanner("マクロを検索（Ctrl+F）");
 
     ListView2.AddColumn("修正名(現在:1ターン目)", FillColumnWidth());
     ListView2.AddColumn("修正値", Scale(kEffectColumn), ui::TextAlign::Center);
@@ -315,6 +362,7 @@ void TMainForm::Relayout() {
                      FPLA.Handle(),  FPDSE.Handle(),  FPLB.Handle(),  MFPDSE.Handle(),
                      FMPLA.Handle(), FMPDSE.Handle(), FMPLB.Handle(), MFMPDSE.Handle()};
     for (size_t i = 0; i < 16; ++i) Place(grid[i], L.grid[i]);
+    SearchBox1.SetBounds(L.searchBox1);
     ListBox1.SetBounds(L.listBox1);
     Splitter2.SetBounds(L.splitter2);
     Memo1.SetBounds(L.memo1);
@@ -390,6 +438,13 @@ LRESULT TMainForm::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         destroyed_ = true;
         FormDestroy();
     }
+    if (msg == WM_INITMENUPOPUP && T1 && reinterpret_cast<HMENU>(wParam) == T1->Submenu()->Handle()) {
+        // The turn's check boxes, as the menu opens.
+        T3->SetChecked(CheckBox1.Checked());
+        T6->SetChecked(CheckBox3.Checked());
+        T7->SetChecked(CheckBox4.Checked());
+        T8->SetChecked(CheckBox5.Checked());
+    }
     if (msg == WM_CTLCOLORSTATIC && reinterpret_cast<HWND>(lParam) == Label12.Handle() && Label12.Handle()) {
         // The notice line in the colours of a tooltip, to be seen.
         HDC dc = reinterpret_cast<HDC>(wParam);
@@ -462,6 +517,7 @@ void TMainForm::FormDestroy() {
     ListView1.onItemSelected = nullptr;
     ListView2.onItemChecked = nullptr;
     ListBox1.onSelectionChanged = nullptr;
+    SearchBox1.onChange = nullptr;
     FCharactors.reset();
     inPlay_.clear();
     FCurrent = -1;
@@ -572,12 +628,14 @@ void TMainForm::SelectCharactor(int index) {
 
         // The change handlers of the edits may have replaced the list.
         c = FCharactors ? FCharactors->Items(index) : nullptr;
-        ListBox1.BeginUpdate();
-        ListBox1.Clear();
+        macros_.Clear();
         if (c) {
-            for (int i = 0; i < c->Message().Count(); ++i) ListBox1.Add(c->Message().Items(i)->Text());
+            macros_.Reserve(static_cast<std::size_t>(c->Message().Count()));
+            for (int i = 0; i < c->Message().Count(); ++i) macros_.Add(c->Message().Items(i)->Text());
         }
-        ListBox1.EndUpdate();
+        // The search box keeps its words: a GM looking for one kind of roll
+        // walks through the characters with them.
+        ListBox1.ReplaceItems(macros_.Matching(text::SearchQuery(SearchBox1.Text())), macros_.Texts());
 
         ListView2.Clear();
         if (c) {
@@ -585,6 +643,12 @@ void TMainForm::SelectCharactor(int index) {
         }
     }
     ListView2.EndUpdate();
+    // While the box holds words, its first match is picked, as at a
+    // keystroke; with none, no macro is (nor composed).
+    if (!text::SearchQuery(SearchBox1.Text()).Empty() && ListBox1.Count() > 0) {
+        ListBox1.SetSelectedIndex(0);
+        ComposeCommand();
+    }
 }
 
 void TMainForm::ShowParam(TTRPGParamCodes type, TDialSpinEdit& nowEdit, TDialSpinEdit& maxEdit,
@@ -669,10 +733,10 @@ TDecodedTRPGCharactorData* TMainForm::Current() const {
 // ---------------------------------------------------------------- macro list and sending
 
 void TMainForm::ComposeCommand() {
-    int row = ListBox1.SelectedIndex();
-    if (row < 0) return;
+    const int index = SelectedMacro();
+    if (index < 0) return;
     TDecodedTRPGCharactorData* c = Current();
-    const TTRPGResLine* macro = c ? c->Message().Items(row) : nullptr;
+    const TTRPGResLine* macro = c ? c->Message().Items(index) : nullptr;
     if (!macro) return;
     ComposeInputs in;
     in.Macro = macro;
@@ -698,6 +762,32 @@ void TMainForm::ComposeCommand() {
 
 void TMainForm::ListBox1Click() { ComposeCommand(); }
 
+int TMainForm::SelectedMacro() const { return ListBox1.ItemAt(ListBox1.SelectedIndex()); }
+
+void TMainForm::SearchBox1Change() {
+    const text::SearchQuery query(SearchBox1.Text());
+    ListBox1.ShowItems(macros_.Matching(query), macros_.Texts());
+    // An emptied box shows every macro again, the one picked still picked.
+    if (query.Empty() || ListBox1.Count() == 0) return;
+    ListBox1.SetSelectedIndex(0);
+    ComposeCommand();
+}
+
+void TMainForm::SendSelectedMacro(bool shift) {
+    // Without a picked macro the command box holds an older line (of another
+    // search, or of another character): Enter must not send that.
+    if (SelectedMacro() < 0) {
+        MessageBeep(MB_OK);
+        return;
+    }
+    Button1Click(shift ? &Button2 : &Button1);
+}
+
+void TMainForm::FocusSearchBox() {
+    SearchBox1.SelectAll();
+    FocusChild(SearchBox1.Handle());
+}
+
 void TMainForm::CheckBox3Click() { ComposeCommand(); }
 
 void TMainForm::Button1Click(const void* sender) {
@@ -717,6 +807,8 @@ void TMainForm::Button1Click(const void* sender) {
         SetNotice(Notice::Target, "送り先「" + session::TargetName(CapturedTarget()) +
                                       "」が見つからないため、送りませんでした。起動し直したときは、次に送るときにまた探します");
     }
+    // The next turn starts by typing, once the user is back from the client.
+    FocusSearchBox();
 }
 
 void TMainForm::CheckBox2Click() {
@@ -793,7 +885,7 @@ void TMainForm::D2Click() {
     FCharactors->Delete(row);
     if (static_cast<std::size_t>(row) < inPlay_.size()) inPlay_.erase(inPlay_.begin() + row);
     ListView1.DeleteRow(row);
-    ListBox1.Clear();
+    ClearMacros();
     ui::DetachGuard guard(ListView2.onItemChecked);
     ListView2.Clear();
 }
@@ -880,5 +972,34 @@ void TMainForm::R1Click() {
     c->Buffs().Clear();
     ComposeCommand();
 }
+
+void TMainForm::ClearMacros() {
+    ListBox1.Clear();
+    macros_.Clear();
+}
+
+// ---------------------------------------------------------------- this turn from the keyboard
+
+void TMainForm::T2Click() { FocusSearchBox(); }
+
+void TMainForm::T3Click() {
+    CheckBox1.SetChecked(!CheckBox1.Checked());
+    CheckBox3Click();
+}
+
+// The count's edit recomposes, and clamps to its range.
+void TMainForm::T4Click() { FateDSE.SetValue(FateDSE.Value() + 1); }
+void TMainForm::T5Click() { FateDSE.SetValue(FateDSE.Value() - 1); }
+
+void TMainForm::ToggleAdHoc(int k) {
+    ui::CheckBox* on[3] = {&CheckBox3, &CheckBox4, &CheckBox5};
+    if (k < 0 || k >= 3) return;
+    on[k]->SetChecked(!on[k]->Checked());
+    CheckBox3Click();
+}
+
+void TMainForm::T6Click() { ToggleAdHoc(0); }
+void TMainForm::T7Click() { ToggleAdHoc(1); }
+void TMainForm::T8Click() { ToggleAdHoc(2); }
 
 }  // namespace karvelo

@@ -1,7 +1,9 @@
 #pragma once
 // The main window: menus, the two modes (PL: one character; GM: several,
-// listed at the left), the current character's resources, macros and
-// modifiers, and the command box with its send buttons.
+// listed at the left), the current character's resources, macros (found by
+// typing into the search box above them) and modifiers, and the command box
+// with its send buttons. A whole turn can be played from the keyboard: the
+// search box, Enter to send, and shortcut keys for this turn's settings.
 #include <windows.h>
 
 #include <array>
@@ -14,9 +16,11 @@
 #include "app/session.h"
 #include "controls/dial_spin_edit.h"
 #include "model/decoded.h"
+#include "text/search.h"
 #include "ui/controls.h"
 #include "ui/form.h"
 #include "ui/menu.h"
+#include "ui/search_box.h"
 
 namespace karvelo {
 
@@ -87,6 +91,19 @@ public:
     void ComposeCommand();
     // The macro list's click: the selected row changed.
     void ListBox1Click();
+    // The index of the selected macro among the current character's, or -1
+    // (the list may show only some of them).
+    int SelectedMacro() const;
+    // The search box's text changed: the list shows the macros that hold
+    // every word of it; while it holds any, the first match is selected and
+    // composed, as a click on it would.
+    void SearchBox1Change();
+    // Enter (shift false) and Shift+Enter in the search box and the macro
+    // list: the large button's action and the small one's, for the selected
+    // macro; a beep without one.
+    void SendSelectedMacro(bool shift);
+    // The focus to the search box, its text selected to be typed over.
+    void FocusSearchBox();
     // Shared by the fate and ad-hoc modifier controls: recomposes.
     void CheckBox3Click();
     // Sends the command box's text. sender: Button1, Button2 or ListBox1
@@ -125,6 +142,15 @@ public:
     void C2Click();  // "カウンタのリセット(&C)"
     void R1Click();  // "追加効果のリセット(&R)"
 
+    // This turn, from the keyboard ("手番(&T)").
+    void T2Click();  // "マクロの検索(&F)": FocusSearchBox
+    void T3Click();  // "フェイト(&0)": フェイト on or off
+    void T4Click();  // "フェイトの数を増やす(&U)"
+    void T5Click();  // "フェイトの数を減らす(&D)"
+    void T6Click();  // "修正１(&1)": ad-hoc modifier 1 on or off
+    void T7Click();  // "修正２(&2)"
+    void T8Click();  // "修正３(&3)"
+
     // State beyond the controls.
     std::unique_ptr<TTRPGCharactorDataList> FCharactors;
     std::int32_t FCurrent = -1;
@@ -148,6 +174,16 @@ public:
     ui::MenuItem* C2 = nullptr;
     ui::MenuItem* N4 = nullptr;
     ui::MenuItem* R1 = nullptr;
+    ui::MenuItem* T1 = nullptr;  // "手番(&T)"
+    ui::MenuItem* T2 = nullptr;
+    ui::MenuItem* N7 = nullptr;  // separator
+    ui::MenuItem* T3 = nullptr;
+    ui::MenuItem* T4 = nullptr;
+    ui::MenuItem* T5 = nullptr;
+    ui::MenuItem* N8 = nullptr;  // separator
+    ui::MenuItem* T6 = nullptr;
+    ui::MenuItem* T7 = nullptr;
+    ui::MenuItem* T8 = nullptr;
     ui::Menu PopupMenu1{ui::Menu::Kind::Popup};
     ui::MenuItem* A1 = nullptr;
     ui::MenuItem* D1 = nullptr;
@@ -160,7 +196,8 @@ public:
     // Resource strip.
     ui::Label HPLA, HPLB, MPLA, MPLB, FPLA, FPLB, FMPLA, FMPLB;
     TDialSpinEdit HPDSE, MHPDSE, MPDSE, MMPDSE, FPDSE, MFPDSE, FMPDSE, MFMPDSE;
-    // Macro list.
+    // Macro list, and the search box above it.
+    ui::SearchBox SearchBox1;
     ui::ListBox ListBox1;
     ui::Splitter Splitter2;
     // Bottom area.
@@ -254,6 +291,10 @@ private:
     void ReloadKeepingPlay(int index, const TTRPGCharactorData& data);
     // Decodes a character resumed undecoded, its play state kept.
     void EnsureDecoded(int index);
+    // Ad-hoc modifier k (0..2) on or off.
+    void ToggleAdHoc(int k);
+    // Empties the macro list and what it is searched in.
+    void ClearMacros();
     int NoticeLineHeight() const;
     // The session keeper learns of a change it cannot see as a message.
     void SessionChanged();
@@ -275,6 +316,9 @@ private:
     int gmListWidth_ = 0;
     int bottomHeight_ = 0;
     bool destroyed_ = false;
+    // The current character's macro texts, in its order, made ready for the
+    // search box; the macro list shows some or all of them.
+    text::SearchList macros_;
     // While SelectCharactor loads a character into the edits.
     bool showingCharactor_ = false;
 };

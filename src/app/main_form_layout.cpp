@@ -86,13 +86,15 @@ Layout Compute(const Input& in) {
         }
     }
 
-    // Bottom area and the macro list above it.
-    const int available = std::max(0, H - top - split);
+    // Bottom area, and above it the search box over the macro list.
+    const int searchBottom = std::min(H, top + s(kSearchBoxHeight));
+    L.searchBox1 = Rect{left, top, W, searchBottom};
+    const int available = std::max(0, H - searchBottom - split);
     const int bottom = std::clamp(in.bottomHeight, 0, available);
     const int p = H - bottom;
     L.panel5 = Rect{left, p, W, H};
     L.splitter2 = Rect::FromSize(left, p - split, pw, split);
-    L.listBox1 = Rect{left, top, W, std::max(top, p - split)};
+    L.listBox1 = Rect{left, searchBottom, W, std::max(searchBottom, p - split)};
 
     const int m = s(kMargin), gap = s(kGap);
     const int b1w = s(kButton1Width), b1h = s(kButton1Height);
@@ -137,7 +139,7 @@ int GmListWidthForSplitter(const Input& in, int splitterX) {
 int BottomHeightForSplitter(const Input& in, int splitterY) {
     int split = ScaleDpi(kSplitterSize, in.dpi);
     int min = ScaleDpi(kSplitterMinSize, in.dpi);
-    int top = ScaleDpi(kTopStripHeight, in.dpi);
+    int top = ScaleDpi(kTopStripHeight, in.dpi) + ScaleDpi(kSearchBoxHeight, in.dpi);
     const int height = std::max(0, in.clientHeight - std::max(0, in.noticeHeight));
     int available = std::max(0, height - top - split);
     int wanted = height - (splitterY + split);

@@ -4,8 +4,8 @@
 //
 // The window, from left to right: the GM list (shown in GM mode only) and
 // Splitter1, then the rest ("Panel6"), filled top to bottom by the resource
-// strip ("GridPanel2", a 2 x 8 grid), the macro list, Splitter2 and the
-// bottom area ("Panel5"). Those three names are regions of this layout, not
+// strip ("GridPanel2", a 2 x 8 grid), the search box over the macro list,
+// the macro list, Splitter2 and the bottom area ("Panel5"). Those three names are regions of this layout, not
 // windows: every control is a direct child of the main window, so one window
 // reflects all notifications and the tab order follows creation.
 //
@@ -25,6 +25,7 @@ inline constexpr int kClientHeight = 491;
 inline constexpr int kGmListWidth = 217;
 inline constexpr int kSplitterSize = 3;
 inline constexpr int kTopStripHeight = 49;
+inline constexpr int kSearchBoxHeight = 21;
 inline constexpr int kBottomHeight = 215;
 inline constexpr int kModifierListHeight = 74;
 inline constexpr int kButton1Width = 65;
@@ -60,6 +61,7 @@ struct Layout {
     // The resource strip, row by row: HPLA HPDSE HPLB MHPDSE MPLA MPDSE MPLB
     // MMPDSE, then FPLA FPDSE FPLB MFPDSE FMPLA FMPDSE FMPLB MFMPDSE.
     std::array<ui::Rect, 16> grid;
+    ui::Rect searchBox1;
     ui::Rect listBox1, splitter2;
     ui::Rect panel5;
     ui::Rect memo1, button1;

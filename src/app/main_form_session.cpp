@@ -159,7 +159,8 @@ session::Session TMainForm::CaptureSession() const {
         s.turn.adHoc[k] = {on[k]->Checked(), Narrow(dice[k]->Value()), Narrow(bonus[k]->Value()), note[k]->Text()};
     s.turn.swapped = CheckBox2.Checked();
     s.command = Memo1.Text();
-    s.macro = ListBox1.SelectedIndex();
+    s.macro = SelectedMacro();
+    s.search = SearchBox1.Text();
     WINDOWPLACEMENT wp{sizeof wp};
     if (Handle() && GetWindowPlacement(Handle(), &wp)) {
         const RECT& r = wp.rcNormalPosition;
@@ -243,6 +244,9 @@ TMainForm::ResumeReport TMainForm::RestoreSession(const session::Session& s, con
     }
     FRound = s.round;
     UpdateRoundCaption();
+    // The search box's words before the character shows: its list comes
+    // filtered by them.
+    SearchBox1.SetText(s.search);
     if (current >= 0) {
         // Selecting the row makes the character current, as a click does.
         ListView1.SetSelected(current, true);
@@ -264,12 +268,15 @@ TMainForm::ResumeReport TMainForm::RestoreSession(const session::Session& s, con
     }
     CheckBox2.SetChecked(s.turn.swapped);
     CheckBox2Click();
-    if (FCurrent >= 0 && s.macro >= 0 && s.macro < ListBox1.Count()) {
-        ListBox1.SetSelectedIndex(s.macro);
-        ComposeCommand();  // the letters beside the dice
-    }
+    // The macro by its index among the character's: it is found whatever
+    // rows the search left. One the search no longer shows (its file has
+    // changed) is picked by none.
+    const int row = FCurrent >= 0 ? ListBox1.RowOf(s.macro) : -1;
+    ListBox1.SetSelectedIndex(row);
+    if (row >= 0) ComposeCommand();  // the letters beside the dice
     // The command box as it was, edits by hand included.
     Memo1.SetText(s.command);
+    FocusSearchBox();
     return report;
 }
 
@@ -304,7 +311,7 @@ void TMainForm::N5Click() {
         ui::DetachGuard selecting(ListView1.onItemSelected);
         ui::DetachGuard ticking(ListView2.onItemChecked);
         ListView1.Clear();
-        ListBox1.Clear();
+        ClearMacros();
         ListView2.Clear();
     }
     if (FCharactors) FCharactors->Clear();

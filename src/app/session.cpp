@@ -334,6 +334,7 @@ std::string ToJson(const Session& s) {
               {"swap", s.turn.swapped}}},
         {"command", Utf8(s.command)},
         {"macro", std::max(-1, s.macro)},
+        {"search", Utf8(s.search)},
         {"window", PlacementJson(s.window)},
         {"characterDialog", Utf8(s.charactorDialogEntry)},
     };
@@ -375,6 +376,7 @@ Session FromJson(std::string_view bytes) {
     s.turn = ReadTurn(ObjectAt(root, "", "turn"), "turn");
     s.command = TextAt(root, "", "command");
     s.macro = IntAt(root, "", "macro", -1);
+    if (root.contains("search")) s.search = TextAt(root, "", "search");
     s.window = ReadPlacement(root);
     s.charactorDialogEntry = TextAt(root, "", "characterDialog");
     // The dialog looks the entry up among its files; one that could not be a

@@ -2,8 +2,8 @@
 // The session: what a night of play builds in the main window and nothing of
 // it kept in the character files (the characters in play by their entry in
 // the character dialog, their resources as changed in play, their
-// modifiers, the round, this turn's settings, the command box, the target,
-// the window's placement), and its file, session.json beside the
+// modifiers, the round, this turn's settings, the command box, the search
+// box, the target, the window's placement), and its file, session.json beside the
 // executable: JSON in UTF-8 with a format version. Portable; the main window
 // captures and restores it (main_form_session.cpp), TSessionKeeper reads
 // and writes the file.
@@ -129,8 +129,11 @@ struct Session {
     std::int32_t round = 0;
     Turn turn;
     std::string command;
-    // The selected row of the macro list; -1 when none.
+    // The selected macro: its index among the current character's macros
+    // (also while the search box shows only some of them); -1 when none.
     std::int32_t macro = -1;
+    // The search box's text. Files written before there was one have none.
+    std::string search;
     Placement window;
     // The entry the character dialog pre-selects at its next opening.
     std::string charactorDialogEntry;

@@ -134,8 +134,13 @@ struct MainControls {
         }
         auto lists = c.Of(L"ListBox");
         macros = lists.empty() ? nullptr : lists.front();
-        // The one-line edits: the three notes.
+        // The one-line edits: the search box over the macro list, then the
+        // three notes.
         lines = c.Of(L"Edit", 0, ES_MULTILINE);
+        if (!lines.empty()) {
+            search = lines.front();
+            lines.erase(lines.begin());
+        }
         // The command box, the widest of the multi-line edits, and the dial
         // spin edits (multi-line edits inside): the strip's two rows of
         // current and maximum, then フェイト, then each modifier's dice and
@@ -165,7 +170,8 @@ struct MainControls {
         return i >= 0 && static_cast<std::size_t>(i) < v.size() ? v[static_cast<std::size_t>(i)] : nullptr;
     }
 
-    HWND gmList = nullptr, modifiers = nullptr, macros = nullptr, notice = nullptr, command = nullptr;
+    HWND gmList = nullptr, modifiers = nullptr, macros = nullptr, notice = nullptr, command = nullptr,
+         search = nullptr;
     HWND fate = nullptr, modifier1 = nullptr, swap = nullptr, paste = nullptr, say = nullptr;
     std::vector<HWND> lines, dials;
 };

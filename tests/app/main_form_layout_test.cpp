@@ -30,8 +30,10 @@ bool Inside(const Rect& inner, const Rect& outer) {
 TEST(MainFormLayout, StartLayoutInPlMode) {
     auto L = mainform::Compute(StartInput());
     EXPECT_EQ(L.panel6, (Rect{0, 0, 538, 491}));
-    // Top strip 49, bottom area 215, splitter 3: the macro list keeps 224.
-    EXPECT_EQ(L.listBox1, (Rect{0, 49, 538, 273}));
+    // Top strip 49, the search box 21 over the macro list, bottom area 215,
+    // splitter 3: the macro list keeps 203.
+    EXPECT_EQ(L.searchBox1, (Rect{0, 49, 538, 70}));
+    EXPECT_EQ(L.listBox1, (Rect{0, 70, 538, 273}));
     EXPECT_EQ(L.splitter2, (Rect{0, 273, 538, 276}));
     EXPECT_EQ(L.panel5, (Rect{0, 276, 538, 491}));
     EXPECT_EQ(L.button1, Rect::FromSize(470, 279, 65, 41));
@@ -89,6 +91,8 @@ TEST(MainFormLayout, GmModeAddsTheListAndSplitterAtTheLeft) {
     EXPECT_EQ(L.button1.left - 220, pl.button1.left);
     EXPECT_EQ(L.listView2.Width(), pl.listView2.Width());
     EXPECT_EQ(L.grid[5].left - 220, pl.grid[5].left);
+    EXPECT_EQ(L.searchBox1, (Rect{220, 49, 758, 70}));
+    EXPECT_EQ(L.listBox1.left, 220);
     EXPECT_EQ(mainform::ModeWidthChange(217, 96), 220);
 }
 
@@ -98,7 +102,8 @@ TEST(MainFormLayout, ScalesWithDpi) {
     EXPECT_EQ(L.listView2.Height(), 111);  // 74 * 1.5
     EXPECT_EQ(L.button1.Width(), 98);      // 65 * 1.5 rounded
     EXPECT_EQ(L.button1.Height(), 62);
-    EXPECT_EQ(L.listBox1.top, 74);         // 49 * 1.5 rounded
+    EXPECT_EQ(L.searchBox1.top, 74);       // 49 * 1.5 rounded
+    EXPECT_EQ(L.listBox1.top, 74 + 32);    // and the search box's 21 * 1.5
     EXPECT_EQ(mainform::ModeWidthChange(ui::ScaleDpi(217, 144), 144), 326 + 5);
 }
 
@@ -110,8 +115,8 @@ TEST(MainFormLayout, TinyWindowsGiveNoNegativeSizes) {
             in.clientHeight = h;
             in.gmListVisible = (w == 100);
             auto L = mainform::Compute(in);
-            std::vector<Rect> all = {L.listView1, L.splitter1, L.panel6, L.listBox1, L.splitter2, L.panel5,
-                                     L.memo1,     L.button1,   L.listView2};
+            std::vector<Rect> all = {L.listView1, L.splitter1, L.panel6,  L.searchBox1, L.listBox1,
+                                     L.splitter2, L.panel5,    L.memo1,   L.button1,    L.listView2};
             for (const auto& r : L.grid) all.push_back(r);
             for (const auto& r : L.modifiers) all.insert(all.end(), {r.check, r.dice, r.letters, r.bonus, r.note});
             for (const auto& r : all) {
@@ -130,7 +135,7 @@ TEST(MainFormLayout, SplittersKeepBothSidesAtLeastThirty) {
     for (const auto& c : gm) EXPECT_EQ(mainform::GmListWidthForSplitter(in, c.pos), c.width) << c.pos;
     struct BottomCase {
         int y, height;
-    } bottom[] = {{273, 215}, {173, 315}, {40, 409}, {480, 30}};  // 491-49-3-30 = 409 at most
+    } bottom[] = {{273, 215}, {173, 315}, {40, 388}, {480, 30}};  // 491-49-21-3-30 = 388 at most
     for (const auto& c : bottom) EXPECT_EQ(mainform::BottomHeightForSplitter(in, c.y), c.height) << c.y;
 }
 
@@ -148,6 +153,7 @@ TEST(MainFormLayout, TheNoticeLineTakesTheBottomAndLeavesTheRestAsAbove) {
         in.clientHeight -= 40;
         auto lower = mainform::Compute(in);
         EXPECT_EQ(with.listView1, lower.listView1);
+        EXPECT_EQ(with.searchBox1, lower.searchBox1);
         EXPECT_EQ(with.listBox1, lower.listBox1);
         EXPECT_EQ(with.panel5, lower.panel5);
         EXPECT_EQ(with.button1, lower.button1);
@@ -158,7 +164,7 @@ TEST(MainFormLayout, TheNoticeLineTakesTheBottomAndLeavesTheRestAsAbove) {
     // The splitter's limits count without the notice line.
     auto in = StartInput();
     in.noticeHeight = 40;
-    EXPECT_EQ(mainform::BottomHeightForSplitter(in, 40), 369);  // 451-49-3-30
+    EXPECT_EQ(mainform::BottomHeightForSplitter(in, 40), 348);  // 451-49-21-3-30
     EXPECT_EQ(mainform::BottomHeightForSplitter(in, 233), 215);
 }
 

@@ -189,6 +189,46 @@ TEST_F(SessionTest, WhatTheWindowHoldsComesBackInAnotherWindow) {
     EXPECT_EQ(attack->Tags().Count(), 2u) << "decoded: 命中 and 攻撃";
 }
 
+TEST_F(SessionTest, ASearchComesBackWithTheSameMacroPickedAndItsCommand) {
+    Play(form);
+    // Bob's second macro, found by typing: the first row of the list.
+    form.SearchBox1.SetText("聞き");
+    ASSERT_EQ(form.ListBox1.Count(), 1);
+    ASSERT_EQ(form.ListBox1.SelectedIndex(), 0);
+    form.Memo1.SetText("CCB<=40 聞き耳 扉の向こう");
+    const session::Session kept = form.CaptureSession();
+    EXPECT_EQ(kept.search, "聞き");
+    EXPECT_EQ(kept.macro, 1) << "the macro's index among Bob's, not its row";
+
+    TMainForm again;
+    ASSERT_TRUE(again.Create());
+    again.SetDialogs(nullptr, &charactorForm, &buffForm);
+    again.RestoreSession(kept, root);
+    EXPECT_EQ(again.SearchBox1.Text(), "聞き");
+    ASSERT_EQ(again.ListBox1.Count(), 1);
+    EXPECT_EQ(W(again.ListBox1.Item(0)), L"CCB<=40 聞き耳");
+    EXPECT_EQ(again.SelectedMacro(), 1);
+    EXPECT_EQ(WindowTextOf(again.Memo1.Handle()), L"CCB<=40 聞き耳 扉の向こう");
+    DWORD start = 1, end = 0;
+    SendMessageW(again.SearchBox1.Handle(), EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    EXPECT_EQ(start, 0u);
+    EXPECT_EQ(end, 2u) << "the words selected, to be typed over";
+    EXPECT_EQ(again.CaptureSession(), kept);
+
+    // A macro the search no longer shows (its file changed since) is picked
+    // by none; the command box is as it was all the same.
+    session::Session changed = kept;
+    changed.search = "1d100";
+    TMainForm third;
+    ASSERT_TRUE(third.Create());
+    third.SetDialogs(nullptr, &charactorForm, &buffForm);
+    third.RestoreSession(changed, root);
+    ASSERT_EQ(third.ListBox1.Count(), 1);
+    EXPECT_EQ(W(third.ListBox1.Item(0)), L"1d100<=50 目星");
+    EXPECT_EQ(third.ListBox1.SelectedIndex(), -1);
+    EXPECT_EQ(WindowTextOf(third.Memo1.Handle()), L"CCB<=40 聞き耳 扉の向こう");
+}
+
 TEST_F(SessionTest, FilesChangedOrGoneBetweenSessions) {
     session::Session kept;
     session::Charactor gone, alice, large, bob;

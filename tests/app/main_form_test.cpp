@@ -20,10 +20,11 @@ TEST_F(MainFormTest, StartStateAsTheUserSeesIt) {
 
     HMENU bar = GetMenu(h);
     ASSERT_NE(bar, nullptr);
-    ASSERT_EQ(GetMenuItemCount(bar), 3);
+    ASSERT_EQ(GetMenuItemCount(bar), 4);
     EXPECT_EQ(MenuString(bar, 0, MF_BYPOSITION), L"ファイル(&F)");
     EXPECT_EQ(MenuString(bar, 1, MF_BYPOSITION), L"モード(&M)");
     EXPECT_EQ(MenuString(bar, 2, MF_BYPOSITION), L"追加効果(&B)");
+    EXPECT_EQ(MenuString(bar, 3, MF_BYPOSITION), L"手番(&T)");
     struct Expected {
         int menu;
         std::vector<std::wstring> items;  // "-" is a separator
@@ -32,7 +33,11 @@ TEST_F(MainFormTest, StartStateAsTheUserSeesIt) {
          {L"プロセスの設定(&S)", L"キャラクターの設定(&C)", L"キャラクターの書き出し(&X)", L"-", L"新しいセッション(&N)",
           L"-", L"終了(&E)"}},
         {1, {L"PL用 １キャラ管理モード(&P)", L"GM用 複数キャラ管理モード(&G)"}},
-        {2, {L"ラウンド進行(&N)", L"カウンタのリセット(&C)", L"-", L"追加効果のリセット(&R)"}},
+        {2, {L"ラウンド進行(&N)\tCtrl+R", L"カウンタのリセット(&C)", L"-", L"追加効果のリセット(&R)"}},
+        {3,
+         {L"マクロの検索(&F)\tCtrl+F", L"-", L"フェイト(&0)\tCtrl+0", L"フェイトの数を増やす(&U)\tCtrl++",
+          L"フェイトの数を減らす(&D)\tCtrl+-", L"-", L"修正１(&1)\tCtrl+1", L"修正２(&2)\tCtrl+2",
+          L"修正３(&3)\tCtrl+3"}},
     };
     for (const auto& m : menus) {
         HMENU sub = GetSubMenu(bar, m.menu);
@@ -59,6 +64,12 @@ TEST_F(MainFormTest, StartStateAsTheUserSeesIt) {
     EXPECT_FALSE(IsWindowVisible(form.ListView1.Handle()));
     EXPECT_FALSE(IsWindowVisible(form.Splitter1.Handle()));
     EXPECT_TRUE(IsWindowVisible(form.ListBox1.Handle()));
+    // The search box over the macro list, empty, with its hint.
+    EXPECT_TRUE(IsWindowVisible(form.SearchBox1.Handle()));
+    EXPECT_EQ(WindowTextOf(form.SearchBox1.Handle()), L"");
+    wchar_t cue[64] = {};
+    SendMessageW(form.SearchBox1.Handle(), EM_GETCUEBANNER, reinterpret_cast<WPARAM>(cue), 64);
+    EXPECT_STREQ(cue, L"マクロを検索（Ctrl+F）");
 
     struct Caption {
         HWND control;

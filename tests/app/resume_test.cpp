@@ -3,7 +3,8 @@
 // was, through its real windows, driven from this process as another
 // program would drive them; the first send needs no dialog; a target not
 // running at the start is looked for at the send; the file is never half
-// written; a second Karvelo in the folder leaves the first one's file alone.
+// written; a second Karvelo in the folder leaves the first one's file alone;
+// a returning player's first roll of a known macro takes five keystrokes.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -315,6 +316,55 @@ TEST_F(ResumeTest, ATargetNotRunningAtTheStartIsToldAndLookedForAtTheSend) {
     ASSERT_TRUE(after);
     EXPECT_EQ(after->target.kind, delivery::kKindTakIRC);
     EXPECT_EQ(after->target.title, "TakIRC");
+}
+
+TEST_F(ResumeTest, AReturningPlayersFirstRollOfAKnownMacroTakesFiveKeystrokes) {
+    // Last night: the fighter, his attack picked, TakIRC the target.
+    Put(L"Settings\\leon.txt",
+        "レオン\r\n[Params]\r\nHP=24/24\r\nMP=8/8\r\nフェイト=3/3\r\nFMP=\r\n[Values]\r\n筋力 = 5\r\n"
+        "ロングソード = {筋力}+4 {武器}\r\n[Messages]\r\n2d6+7 命中判定[ロングソード]\r\n"
+        "2d6+{ロングソード} ダメージ[ロングソード]\r\n2d6+5 回避判定\r\n");
+    session::Session s;
+    s.target = {delivery::kKindTakIRC, "", "#trpg", false};
+    session::Charactor leon;
+    leon.entry = "leon";
+    leon.resources = {session::Resource{24, 24}, session::Resource{8, 8}, session::Resource{3, 3}, {}};
+    s.charactors = {leon};
+    s.current = 0;
+    s.macro = 0;
+    s.command = "2d6+7 命中判定[ロングソード]";
+    Put(L"session.json", session::ToJson(s));
+    StandIn takirc(L"clients\\TakIRC.exe", L"#trpg");
+    ASSERT_TRUE(takirc.Started());
+
+    Karvelo k(folder);
+    ASSERT_TRUE(k.Started());
+    MainControls m(k.main);
+    ASSERT_EQ(TextOf(k.main), L"Karvelo : TakIRC");
+    // The window as it opens, in front, the focus where it starts.
+    SetForegroundWindow(k.main);
+    ASSERT_TRUE(WaitUntil([&] {
+        GUITHREADINFO info{sizeof info};
+        return GetForegroundWindow() == k.main && GetGUIThreadInfo(GetWindowThreadProcessId(k.main, nullptr), &info) &&
+               info.hwndFocus == m.search;
+    })) << "the search box has the keyboard from the start";
+
+    // "dame" (ダメージ, with the input method off), then Shift+Enter, the
+    // small button: "直接発言".
+    std::vector<INPUT> keys;
+    auto key = [&keys](WORD vk, bool up) {
+        INPUT in{};
+        in.type = INPUT_KEYBOARD;
+        in.ki.wVk = vk;
+        in.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+        keys.push_back(in);
+    };
+    for (WORD vk : {'D', 'A', 'M', 'E'}) key(vk, false), key(vk, true);
+    key(VK_SHIFT, false), key(VK_RETURN, false), key(VK_RETURN, true), key(VK_SHIFT, true);
+    SendInput(static_cast<UINT>(keys.size()), keys.data(), sizeof(INPUT));
+    EXPECT_TRUE(takirc.WaitFor(L"sent 2d6+5+4 ダメージ[ロングソード]"));
+    EXPECT_EQ(TopLevelOf(k.pid, L"KarveloForm", L"対象プロセスの選択"), nullptr) << "no dialog";
+    EXPECT_EQ(k.Close(), 0u);
 }
 
 }  // namespace

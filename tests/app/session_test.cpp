@@ -46,6 +46,7 @@ Session Full() {
     s.turn.swapped = true;
     s.command = "2d6+3 攻撃[祝福]";
     s.macro = 1;
+    s.search = "回避 ｶﾞｰﾄﾞ";
     s.window = {true, -1200, 40, 758, 560, true, 250, 180, 144};
     s.charactorDialogEntry = "戦士";
     return s;
@@ -164,6 +165,7 @@ TEST(SessionFile, AnythingElseIsRefusedWithWhatIsWrong) {
         {"empty tag", Edited([](Json& j) { j["characters"][0]["modifiers"][0]["tags"][0] = ""; }),
          "タグとして使えません"},
         {"window of no size", Edited([](Json& j) { j["window"]["width"] = 0; }), "「window.width」は1～"},
+        {"number for the search", Edited([](Json& j) { j["search"] = 3; }), "「search」の型が正しくありません（文字列"},
         {"100,000 characters", WithCharacters(100000), "ファイルが大きすぎます（4MBまで）"},
         {"1,001 characters", WithCharacters(1001), "キャラクターが多すぎます（1000まで）"},
         {"deep nesting", std::string(100000, '[') + std::string(100000, ']'), "入れ子が深すぎます（8段まで）"},
@@ -179,6 +181,12 @@ TEST(SessionFile, AnythingElseIsRefusedWithWhatIsWrong) {
             EXPECT_NE(message.find(c.message), std::string::npos) << c.what << ": " << U(e.what());
         }
     }
+}
+
+TEST(SessionFile, AFileFromBeforeTheSearchBoxHasNone) {
+    const Session back = FromJson(Edited([](Json& j) { j.erase("search"); }));
+    EXPECT_EQ(back.search, "");
+    EXPECT_EQ(back.macro, 1) << "the macro's index, which the row was while every macro showed";
 }
 
 TEST(SessionFile, AnEntryTheDialogCouldNotPreselectIsDropped) {

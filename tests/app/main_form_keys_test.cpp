@@ -1,0 +1,368 @@
+// A turn played from the keyboard, under Wine: real key strokes (SendInput)
+// into the real main window, shown and in front, its messages handled as
+// the program's message loop handles them (the menu bar's shortcuts, then
+// the keyboard navigation). The search box filters the macro list as the
+// user types and composes the first match; Enter and Shift+Enter send
+// through the buttons' path into a stand-in chat client running as a
+// program of its own; the focus comes back to the search box; this turn's
+// settings have keys of their own wherever the focus is.
+#include "../controls/test_window.h"
+#include "../delivery/standin.h"
+#include "main_form_fixture.h"
+
+namespace karvelo {
+namespace {
+
+using namespace karvelo::testing;
+using delivery::testing::StandIn;
+using test::Chord;
+using test::PumpAsTheProgram;
+using test::Typed;
+
+void Keys(std::vector<INPUT> inputs) {
+    test::SendInputs(inputs.data(), static_cast<UINT>(inputs.size()), false, PumpAsTheProgram);
+}
+void Press(WORD vk) { Keys(Chord({}, vk)); }
+void Type(const std::wstring& text) { Keys(Typed(text)); }
+void Ctrl(WORD vk) { Keys(Chord({VK_CONTROL}, vk)); }
+
+// The fighter's macros (命中 = 2, ダメージ = 3, 回避 = 4): katakana notes,
+// kanji, a half-width name, full-width letters.
+const std::vector<std::string> kFighter = {
+    "2d6+{命中} 命中判定[ロングソード]", "2d6+{ダメージ} ダメージ[ロングソード]", "2d6+{回避} 回避判定",
+    "2d6+2 パンチ【素手】",             "1d6 ｷｯｸ",                    "ＣＣＢ<=50 聞き耳",
+};
+const std::wstring kAim = L"2d6+2 命中判定[ロングソード]";
+const std::wstring kDamage = L"2d6+3 ダメージ[ロングソード]";
+
+class KeysTest : public MainFormTest {
+protected:
+    void SetUp() override {
+        MainFormTest::SetUp();
+        form.SetDialogs(&dest, &charactorForm, &buffForm);
+        dest.Create(form.Handle());
+        form.Show();
+        BringForward();
+    }
+    void TearDown() override { form.SetDialogs(nullptr, &charactorForm, &buffForm); }
+
+    // The main window in front, as the user clicks its caption.
+    void BringForward() {
+        SetForegroundWindow(form.Handle());
+        ASSERT_TRUE(PumpUntil([&] { return GetForegroundWindow() == form.Handle() && GetFocus() != nullptr; }));
+        PumpAsTheProgram();
+    }
+    void AddCharactor(const std::string& name, const std::vector<std::string>& macros) {
+        FillDialogData(name);
+        TTRPGCharactorData& d = charactorForm.Data();
+        d.Values().Clear();
+        d.Values().Add("命中 = 2");
+        d.Values().Add("ダメージ = 3");
+        d.Values().Add("回避 = 4");
+        d.Message().Clear();
+        for (const std::string& m : macros) d.Message().Add(m);
+        form.AddCharactor();
+    }
+    std::vector<std::wstring> Rows() const {
+        std::vector<std::wstring> rows;
+        for (int i = 0; i < form.ListBox1.Count(); ++i) rows.push_back(W(form.ListBox1.Item(i)));
+        return rows;
+    }
+    std::wstring Selected() const {
+        const int row = form.ListBox1.SelectedIndex();
+        return row < 0 ? L"" : W(form.ListBox1.Item(row));
+    }
+    std::wstring Box() const { return WindowTextOf(form.Memo1.Handle()); }
+    std::wstring Search() const { return WindowTextOf(form.SearchBox1.Handle()); }
+    // The search box has the focus and its whole text is selected.
+    bool SearchBoxReadyForTyping() const {
+        DWORD start = 1, end = 0;
+        SendMessageW(form.SearchBox1.Handle(), EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                     reinterpret_cast<LPARAM>(&end));
+        return GetFocus() == form.SearchBox1.Handle() && start == 0 &&
+               end == static_cast<DWORD>(GetWindowTextLengthW(form.SearchBox1.Handle()));
+    }
+
+    TDestEditForm dest;
+};
+
+TEST_F(KeysTest, TypingFiltersPicksTheFirstMatchAndTheArrowsGoThroughTheMatches) {
+    AddCharactor("レオン", kFighter);
+    form.SelectCharactor(0);
+    ASSERT_EQ(Rows().size(), kFighter.size());
+    ASSERT_TRUE(SearchBoxReadyForTyping()) << "a window that opens starts in the search box";
+
+    // Romaji with the input method off finds katakana, here in the notes.
+    Type(L"rongu");
+    EXPECT_EQ(Rows(), (std::vector<std::wstring>{kAim, kDamage}));
+    EXPECT_EQ(Selected(), kAim);
+    EXPECT_EQ(Box(), kAim) << "composed as a click on it would";
+    Press(VK_DOWN);
+    EXPECT_EQ(Selected(), kDamage);
+    EXPECT_EQ(Box(), kDamage);
+    Press(VK_UP);
+    EXPECT_EQ(Box(), kAim);
+    EXPECT_EQ(GetFocus(), form.SearchBox1.Handle()) << "the arrows leave the focus in the box";
+    EXPECT_EQ(Search(), L"rongu");
+
+    // Each keystroke picks its first match anew: the full-width letters and
+    // the half-width kana, and hiragana for katakana.
+    struct Case {
+        std::wstring typed;
+        std::vector<std::wstring> rows;
+    } cases[] = {
+        {L"ccb", {L"ＣＣＢ<=50 聞き耳"}},
+        {L"きっく", {L"1d6 ｷｯｸ"}},
+        {L"素手", {L"2d6+2 パンチ【素手】"}},
+        {L"2d6 判定", {kAim, L"2d6+4 回避判定"}},
+    };
+    for (const Case& c : cases) {
+        Ctrl('F');  // the box's text selected, to be typed over
+        Type(c.typed);
+        EXPECT_EQ(Rows(), c.rows) << W(text::WideToSjis(c.typed));
+        EXPECT_EQ(Box(), c.rows.front()) << W(text::WideToSjis(c.typed));
+    }
+
+    // A kanji word is not found from its reading.
+    Ctrl('F');
+    Type(L"kaihi");
+    EXPECT_TRUE(Rows().empty());
+    EXPECT_EQ(form.ListBox1.SelectedIndex(), -1);
+    EXPECT_EQ(Box(), L"1d6 ｷｯｸ") << "the line of the last keystroke that found something: k";
+
+    // Esc empties the box: every macro again, the one picked last still
+    // picked; a second Esc takes the focus to the list.
+    Ctrl('F');
+    Type(L"ダメ");
+    ASSERT_EQ(Selected(), kDamage);
+    Press(VK_ESCAPE);
+    EXPECT_EQ(Search(), L"");
+    EXPECT_EQ(Rows().size(), kFighter.size());
+    EXPECT_EQ(Selected(), kDamage);
+    EXPECT_EQ(form.SelectedMacro(), 1);
+    EXPECT_EQ(Box(), kDamage);
+    EXPECT_EQ(GetFocus(), form.SearchBox1.Handle());
+    Press(VK_ESCAPE);
+    EXPECT_EQ(GetFocus(), form.ListBox1.Handle());
+    Press(VK_DOWN);
+    EXPECT_EQ(Box(), L"2d6+4 回避判定") << "the list's own keys as before";
+}
+
+TEST_F(KeysTest, CtrlFFromAnywhereAndSlashInTheListGoToTheSearchBoxWithItsTextSelected) {
+    AddCharactor("レオン", kFighter);
+    form.SelectCharactor(0);
+    Type(L"ro");
+    const std::vector<std::wstring> filtered = Rows();
+    for (HWND from : {form.Memo1.Handle(), form.FateDSE.Handle(), form.Edit1.Handle(), form.ListView2.Handle(),
+                      form.ListBox1.Handle()}) {
+        SetFocus(from);
+        Ctrl('F');
+        EXPECT_TRUE(SearchBoxReadyForTyping()) << GetDlgCtrlID(from);
+        EXPECT_EQ(Rows(), filtered);
+    }
+    const std::wstring edit1 = WindowTextOf(form.Edit1.Handle());
+    EXPECT_EQ(edit1, L"") << "Ctrl+F typed nothing where it was pressed";
+
+    SetFocus(form.ListBox1.Handle());
+    form.ListBox1.SetSelectedIndex(1);
+    Type(L"/");
+    EXPECT_TRUE(SearchBoxReadyForTyping());
+    EXPECT_EQ(Search(), L"ro") << "the slash is not typed into the box";
+    EXPECT_EQ(form.ListBox1.SelectedIndex(), 1) << "nor does the list look for a row starting with it";
+    // Typing replaces the words.
+    Type(L"pan");
+    EXPECT_EQ(Rows(), std::vector<std::wstring>{L"2d6+2 パンチ【素手】"});
+}
+
+TEST_F(KeysTest, TheTurnsKeysWorkWhereverTheFocusIsAndKeepTheFilter) {
+    AddCharactor("レオン", kFighter);
+    form.SelectCharactor(0);
+    Type(L"rongu");
+    ASSERT_EQ(Box(), kAim);
+    form.B1DSE.SetValue(1);
+    form.B1BDSE.SetValue(2);
+    form.Edit1.SetText("援護");
+    struct Step {
+        WORD key;
+        std::wstring command;
+    } steps[] = {
+        {'0', L"2d6+2 命中判定[ロングソード]"},                        // フェイト on, none yet
+        {VK_OEM_PLUS, L"3d6+2 命中判定[ロングソード][フェイト1]"},
+        {VK_ADD, L"4d6+2 命中判定[ロングソード][フェイト2]"},           // the keypad's +
+        {VK_OEM_MINUS, L"3d6+2 命中判定[ロングソード][フェイト1]"},
+        {'1', L"4d6+2+2 命中判定[ロングソード][フェイト1][援護]"},      // 修正１ on
+        {'0', L"3d6+2+2 命中判定[ロングソード][援護]"},                 // フェイト off
+        {'1', kAim},                                                  // 修正１ off
+    };
+    const HWND places[] = {form.SearchBox1.Handle(), form.ListBox1.Handle(), form.Memo1.Handle(),
+                           form.HPDSE.Handle(),      form.Edit1.Handle(),    form.ListView2.Handle()};
+    std::size_t at = 0;
+    for (const Step& step : steps) {
+        const HWND focus = places[at++ % std::size(places)];
+        SetFocus(focus);
+        const std::wstring before = WindowTextOf(focus);
+        Ctrl(step.key);
+        EXPECT_EQ(Box(), step.command) << step.key << " in " << GetDlgCtrlID(focus);
+        EXPECT_EQ(GetFocus(), focus) << step.key;
+        if (focus != form.Memo1.Handle()) {
+            EXPECT_EQ(WindowTextOf(focus), before) << "nothing typed into it";
+        }
+    }
+    EXPECT_FALSE(form.CheckBox1.Checked());
+    EXPECT_EQ(form.FateDSE.Value(), 1);
+    // 修正２ and 修正３, shown checked in the menu as it opens.
+    SetFocus(form.ListBox1.Handle());
+    Ctrl('2');
+    Ctrl('3');
+    EXPECT_TRUE(form.CheckBox4.Checked());
+    EXPECT_TRUE(form.CheckBox5.Checked());
+    HMENU turn = form.T1->Submenu()->Handle();
+    SendMessageW(form.Handle(), WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(turn), 3);
+    EXPECT_FALSE(MenuInfo(turn, form.T3->Id()).fState & MFS_CHECKED);
+    EXPECT_FALSE(MenuInfo(turn, form.T6->Id()).fState & MFS_CHECKED);
+    EXPECT_TRUE(MenuInfo(turn, form.T7->Id()).fState & MFS_CHECKED);
+    EXPECT_TRUE(MenuInfo(turn, form.T8->Id()).fState & MFS_CHECKED);
+    Ctrl('2');
+    Ctrl('3');
+    EXPECT_FALSE(form.CheckBox4.Checked());
+    EXPECT_FALSE(form.CheckBox5.Checked());
+
+    // The round, with a modifier on the macro picked second.
+    TTRPGBuff* b = form.FCharactors->Items(0)->Buffs().Add();
+    b->SetName("祝福");
+    b->Tags().Add("ダメージ");
+    b->SetEffectVal(1);
+    b->SetLeft(1);
+    form.SelectCharactor(0);
+    Press(VK_DOWN);
+    ASSERT_EQ(Box(), L"2d6+1+3 ダメージ[ロングソード][祝福]");
+    Ctrl('R');
+    EXPECT_EQ(HeaderText(form.ListView2.Handle(), 0), L"修正名(現在:2ターン目)");
+    EXPECT_EQ(Box(), kDamage) << "the modifier ran out";
+    EXPECT_EQ(Rows(), (std::vector<std::wstring>{kAim, kDamage})) << "the filter stays";
+    EXPECT_EQ(Selected(), kDamage);
+    EXPECT_EQ(Search(), L"rongu");
+}
+
+TEST_F(KeysTest, AChangeOfCharacterKeepsTheWordsAndFiltersTheNewList) {
+    Choose(form.GMG1);
+    AddCharactor("レオン", kFighter);
+    AddCharactor("ミリア", {"k20+3 ブラスト[威力20]", "2d6+{回避} 回避", "2d6+1 精神抵抗"});
+    AddCharactor("ゴブリン", {"2d6 攻撃"});
+    form.ListView1.SetSelected(0, true);
+    Type(L"回避");
+    ASSERT_EQ(Box(), L"2d6+4 回避判定");
+    // The GM walks down the list with the keys.
+    SetFocus(form.ListView1.Handle());
+    Press(VK_DOWN);
+    ASSERT_EQ(form.FCurrent, 1);
+    EXPECT_EQ(Search(), L"回避");
+    EXPECT_EQ(Rows(), std::vector<std::wstring>{L"2d6+4 回避"});
+    EXPECT_EQ(Selected(), L"2d6+4 回避");
+    EXPECT_EQ(Box(), L"2d6+4 回避") << "the new character's match is composed";
+    Press(VK_DOWN);
+    ASSERT_EQ(form.FCurrent, 2);
+    EXPECT_TRUE(Rows().empty());
+    EXPECT_EQ(Box(), L"2d6+4 回避") << "no match: the command box keeps its line";
+    // With the box emptied, a change of character picks nothing, as always.
+    Ctrl('F');
+    Press(VK_ESCAPE);
+    SetFocus(form.ListView1.Handle());
+    Press(VK_UP);
+    ASSERT_EQ(form.FCurrent, 1);
+    EXPECT_EQ(Rows().size(), 3u);
+    EXPECT_EQ(form.ListBox1.SelectedIndex(), -1);
+}
+
+class SendKeysTest : public KeysTest {
+protected:
+    // Keys that send: the send brings the client to the front, and what is
+    // left of them (their releases) goes there. The window's messages are
+    // handled until the client shows what came.
+    static bool Sending(std::vector<INPUT> inputs, const std::function<bool()>& arrived) {
+        SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+        return test::PumpAsTheProgramUntil(arrived);
+    }
+    void SetUp() override {
+        KeysTest::SetUp();
+        ASSERT_TRUE(client.Started());
+        ASSERT_TRUE(dest.Resume(delivery::kKindLimeChat2, "", "#trpg"));
+        AddCharactor("レオン", kFighter);
+        form.SelectCharactor(0);
+        BringForward();
+    }
+    // After a send the client is in front; the user comes back.
+    void ComeBack() {
+        BringForward();
+        EXPECT_TRUE(SearchBoxReadyForTyping()) << "the next turn starts by typing";
+    }
+    // Nothing more reached the client than it reported: a key sent after
+    // everything else has come to it.
+    void ClientIsDone() {
+        ASSERT_TRUE(client.BringToFront());
+        ASSERT_TRUE(client.SentinelArrives(++sentinels));
+        BringForward();
+    }
+
+    StandIn client{L"clients\\LimeChat2.exe", L"#trpg"};
+    std::size_t sentinels = 0;
+};
+
+TEST_F(SendKeysTest, EnterPastesAndShiftEnterSaysAsTheButtonsDo) {
+    Type(L"dame");
+    // The large button: "貼りつけ".
+    EXPECT_TRUE(Sending(Chord({}, VK_RETURN), [&] { return client.Has(L"text input " + kDamage); }));
+    ComeBack();
+    EXPECT_EQ(Search(), L"dame");
+
+    // Shift held as a person holds it, let go only after the send: the
+    // client takes the Enter Karvelo presses without it.
+    EXPECT_TRUE(Sending({test::KeyInput(VK_SHIFT, false), test::KeyInput(VK_RETURN, false),
+                         test::KeyInput(VK_RETURN, true)},
+                        [&] { return !client.LinesStarting(L"sent ").empty(); }));
+    keybd_event(VK_SHIFT, 0, KEYEVENTF_KEYUP, 0);
+    EXPECT_EQ(client.LinesStarting(L"sent "), std::vector<std::wstring>{L"sent " + kDamage});
+    ClientIsDone();
+    EXPECT_TRUE(client.LinesStarting(L"line break").empty());
+    ComeBack();
+
+    // "入れ替え" swaps them; in the macro list too.
+    SendMessageW(form.CheckBox2.Handle(), BM_CLICK, 0, 0);
+    Ctrl('F');
+    Type(L"panchi");
+    Press(VK_ESCAPE);
+    Press(VK_ESCAPE);
+    ASSERT_EQ(GetFocus(), form.ListBox1.Handle());
+    EXPECT_TRUE(Sending(Chord({}, VK_RETURN), [&] { return client.LinesStarting(L"sent ").size() == 2; }));
+    EXPECT_EQ(client.LinesStarting(L"sent ").back(), L"sent 2d6+2 パンチ【素手】");
+    ComeBack();
+    EXPECT_TRUE(Sending(Chord({VK_SHIFT}, VK_RETURN),
+                        [&] { return client.LinesStarting(L"text input 2d6+2 パンチ【素手】").size() == 2; }));
+    ClientIsDone();
+    EXPECT_EQ(client.LinesStarting(L"sent ").size(), 2u) << "Shift+Enter only pasted";
+    ComeBack();
+}
+
+TEST_F(SendKeysTest, CtrlEnterSendsTheCommandBoxAsEditedAndEnterWithoutAPickSendsNothing) {
+    Type(L"dame");
+    SetFocus(form.Memo1.Handle());
+    Ctrl(VK_END);
+    Type(L" 二刀流");
+    EXPECT_TRUE(Sending(Chord({VK_CONTROL}, VK_RETURN),
+                        [&] { return client.Has(L"text input " + kDamage + L" 二刀流"); }));
+    ComeBack();
+    EXPECT_EQ(Box(), kDamage + L" 二刀流") << "no line break went into the command box";
+
+    // No match: Enter must not send the line left from the last pick.
+    Type(L"kaihi");
+    ASSERT_TRUE(Rows().empty());
+    Press(VK_RETURN);
+    Keys(Chord({VK_SHIFT}, VK_RETURN));
+    EXPECT_EQ(GetForegroundWindow(), form.Handle());
+    ClientIsDone();
+    EXPECT_TRUE(client.LinesStarting(L"sent ").empty());
+    EXPECT_EQ(client.LinesStarting(L"text input ").back(), L"text input " + kDamage + L" 二刀流");
+}
+
+}  // namespace
+}  // namespace karvelo
