@@ -2,9 +2,11 @@
 # Window benchmark: a key typed into the search box until the list of 2,000
 # macros is filtered and painted, and clearing the box back to all of them,
 # under Wine with real windows; the list refilled row by row (as the macro
-# list is filled today) beside the faster refills of ui::ListBox, in the same
-# run. Prints the medians (targets: a keystroke under 16 ms, clearing under
-# 33 ms).
+# list was filled before the search) beside the faster refills of
+# ui::ListBox, in the same run; then the same keys into Karvelo's main
+# window, until its list is filtered and the first match composed, for 2,000
+# macros beside 20. Prints the medians (targets: a keystroke under 16 ms,
+# clearing under 33 ms).
 #
 #   bench/search.sh [rounds]     (default 5; KARVELO_BUILD_DIR, default build/win)
 set -euo pipefail

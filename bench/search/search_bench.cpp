@@ -5,7 +5,8 @@
 // refilling the list, in the same run, key for key:
 //
 //   - row by row: the list emptied and every match added with LB_ADDSTRING,
-//     redrawing held until the end (how the macro list is filled today);
+//     redrawing held until the end (how the macro list was filled before it
+//     had a search box);
 //   - all rows anew in one update (ListBox::ReplaceItems);
 //   - only the rows that come or go (ListBox::ShowItems).
 //
@@ -13,6 +14,12 @@
 // matches, painted. Prints the medians of a keystroke, of clearing the box
 // (Esc) back to all 2,000 rows, and of filling the 2,000 rows anew (a
 // character's macros shown; the third way uses the second's for it).
+//
+// Then the same keys into the program's own main window (TApplication, as
+// karvelo.exe makes it): a character of the 2,000 macros, and beside it,
+// for what a keystroke costs the window whatever the list, a character of
+// 20 of them. There a key is done when the list is filtered, its first
+// match picked and composed into the command box, and the window painted.
 //
 //   search_bench.exe [rounds]        (default 5)
 #include <windows.h>
@@ -27,6 +34,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/application.h"
 #include "text/codepage.h"
 #include "text/search.h"
 #include "ui/application.h"
@@ -75,7 +83,7 @@ constexpr Way kWays[] = {Way::RowByRow, Way::Anew, Way::Changes};
 const char* Name(Way w) {
     switch (w) {
         case Way::RowByRow:
-            return "row by row (as today)";
+            return "row by row (as before)";
         case Way::Anew:
             return "all rows anew (ReplaceItems)";
         default:
@@ -133,12 +141,68 @@ public:
     std::atomic<double> handled{0};  // the last filtering's milliseconds
 };
 
-const std::wstring kSearches[] = {L"kaunta-", L"ぱんち 2d6", L"ccb", L"shi-rudo", L"回避", L"faia"};
+// The last one narrows the list to a row or two, which takes its scroll bar
+// away, and clearing brings it back.
+const std::wstring kSearches[] = {L"kaunta-", L"ぱんち 2d6", L"ccb", L"shi-rudo", L"回避", L"faia", L"faia 全力3"};
+
+// What is typed into, and what tells that a key has been dealt with.
+struct Target {
+    HWND box = nullptr;   // the search box
+    HWND list = nullptr;  // the list it filters
+    HWND paint = nullptr; // the window painted
+    HANDLE done = nullptr;  // set after each filtering
+    const std::atomic<double>* handled = nullptr;  // the last filtering's milliseconds
+};
+
+// Does what the user does; the milliseconds until the window has filtered
+// and the list holds the rows expected, painted.
+double Act(const Target& t, const std::function<void()>& act, int expectedRows) {
+    ResetEvent(t.done);
+    const double start = Now();
+    act();
+    for (;;) {
+        if (WaitForSingleObject(t.done, 30000) != WAIT_OBJECT_0)
+            throw std::runtime_error("timed out waiting for the list");
+        if (SendMessageW(t.list, LB_GETCOUNT, 0, 0) == static_cast<LRESULT>(expectedRows)) break;
+    }
+    RedrawWindow(t.paint, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    return Now() - start;
+}
+
+struct Timings {
+    std::vector<double> keys, clears;
+    // Of each, the time the window's handler took.
+    std::vector<double> keysHandled, clearsHandled;
+};
+
+// Types each search into the box key by key, then clears it with Esc.
+// `lines` are what the list shows, to know the rows each key leaves.
+void TypeSearches(const Target& t, const text::SearchList& lines, Timings& out) {
+    for (const std::wstring& s : kSearches) {
+        std::wstring typed;
+        for (wchar_t c : s) {
+            typed += c;
+            const auto expected =
+                static_cast<int>(lines.Matching(text::SearchQuery(text::WideToSjis(typed))).size());
+            out.keys.push_back(Act(t, [&] { PostMessageW(t.box, WM_CHAR, c, 1); }, expected));
+            out.keysHandled.push_back(*t.handled);
+        }
+        out.clears.push_back(Act(
+            t,
+            [&] {
+                PostMessageW(t.box, WM_KEYDOWN, VK_ESCAPE, 1);
+                PostMessageW(t.box, WM_KEYUP, VK_ESCAPE, 0xC0000001);
+            },
+            lines.Count()));
+        out.clearsHandled.push_back(*t.handled);
+    }
+}
 
 struct Figures {
-    std::vector<double> keys[3], clears[3], fills[3];
-    // Of each, the time the window's handler took (search, list, selection).
-    std::vector<double> keysHandled[3], clearsHandled[3], fillsHandled[3];
+    Timings ways[3];
+    std::vector<double> fills[3], fillsHandled[3];
+    // The main window: 2,000 macros, and 20.
+    Timings large, small;
 };
 
 // The user, on a thread of its own while the window runs the message loop.
@@ -149,55 +213,86 @@ public:
     void Play() {
         for (int i = 0; i < 3000 && !IsWindowVisible(w_.form.Handle()); ++i) Sleep(10);
         // What is typed: romaji, kana, Latin letters, two words, kanji.
-        HWND box = w_.box.Handle();
+        const Target t{w_.box.Handle(), w_.list.Handle(), w_.form.Handle(), w_.done, &w_.handled};
         for (int round = 0; round < rounds_; ++round) {
             for (Way way : kWays) {
                 w_.way = way;
                 const auto k = static_cast<size_t>(way);
-                out_.fills[k].push_back(Act([&] { PostMessageW(w_.reload.Handle(), BM_CLICK, 0, 0); }, kMacros));
+                out_.fills[k].push_back(Act(t, [&] { PostMessageW(w_.reload.Handle(), BM_CLICK, 0, 0); }, kMacros));
                 out_.fillsHandled[k].push_back(w_.handled);
-                for (const std::wstring& s : kSearches) {
-                    std::wstring typed;
-                    for (wchar_t c : s) {
-                        typed += c;
-                        const auto expected = static_cast<int>(
-                            w_.macros.Matching(text::SearchQuery(text::WideToSjis(typed))).size());
-                        out_.keys[k].push_back(Act([&] { PostMessageW(box, WM_CHAR, c, 1); }, expected));
-                        out_.keysHandled[k].push_back(w_.handled);
-                    }
-                    out_.clears[k].push_back(Act(
-                        [&] {
-                            PostMessageW(box, WM_KEYDOWN, VK_ESCAPE, 1);
-                            PostMessageW(box, WM_KEYUP, VK_ESCAPE, 0xC0000001);
-                        },
-                        kMacros));
-                    out_.clearsHandled[k].push_back(w_.handled);
-                }
+                TypeSearches(t, w_.macros, out_.ways[k]);
             }
         }
     }
 
 private:
-    // Does what the user does; the milliseconds until the window has
-    // filtered and the list holds the rows expected, painted.
-    double Act(const std::function<void()>& act, int expectedRows) {
-        ResetEvent(w_.done);
-        const double start = Now();
-        act();
-        HWND list = w_.list.Handle();
-        for (;;) {
-            if (WaitForSingleObject(w_.done, 30000) != WAIT_OBJECT_0)
-                throw std::runtime_error("timed out waiting for the list");
-            if (SendMessageW(list, LB_GETCOUNT, 0, 0) == static_cast<LRESULT>(expectedRows)) break;
-        }
-        RedrawWindow(w_.form.Handle(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
-        return Now() - start;
-    }
-
     Window& w_;
     int rounds_;
     Figures& out_;
 };
+
+// The program's main window with a large and a small character, the large
+// one current; each filtering of its search box is timed and reported.
+class MainWindow {
+public:
+    bool Create() {
+        if (!app.CreateForms()) return false;
+        done = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+        if (!done) return false;
+        TMainForm& f = app.MainForm;
+        std::vector<std::string> all = Macros();
+        Add("2,000", all);
+        Add("20", std::vector<std::string>(all.begin(), all.begin() + 20));
+        f.SelectCharactor(0);
+        // The window's own handler, timed; the user waits for the event.
+        f.SearchBox1.onChange = [this, filter = f.SearchBox1.onChange] {
+            const double start = Now();
+            filter();
+            handled = Now() - start;
+            SetEvent(done);
+        };
+        return true;
+    }
+    // What character `index` shows in its list, to count the matches.
+    text::SearchList Lines(int index) const {
+        text::SearchList lines;
+        const TDecodedTRPGCharactorData* c = app.MainForm.FCharactors->Items(index);
+        for (int i = 0; c && i < c->Message().Count(); ++i) lines.Add(c->Message().Items(i)->Text());
+        return lines;
+    }
+    Target Typing() const {
+        return {app.MainForm.SearchBox1.Handle(), app.MainForm.ListBox1.Handle(), app.MainForm.Handle(), done,
+                &handled};
+    }
+
+    TApplication app;
+    HANDLE done = nullptr;
+    std::atomic<double> handled{0};
+
+private:
+    void Add(const char* name, const std::vector<std::string>& macros) {
+        TTRPGCharactorData& d = app.CharactorForm.Data();
+        d.SetName(name);
+        d.Message().Clear();
+        for (const std::string& m : macros) d.Message().Add(m);
+        app.MainForm.AddCharactor();
+    }
+};
+
+// The user of the main window: the large character's list, then the small
+// one's (made current by its row of the GM list, as a click makes it).
+void PlayMainWindow(MainWindow& w, int rounds, Figures& out) {
+    HWND main = w.app.MainForm.Handle();
+    for (int i = 0; i < 3000 && !IsWindowVisible(main); ++i) Sleep(10);
+    const text::SearchList large = w.Lines(0), small = w.Lines(1);
+    for (int round = 0; round < rounds; ++round) TypeSearches(w.Typing(), large, out.large);
+    LVITEMW row{};
+    row.stateMask = row.state = LVIS_SELECTED | LVIS_FOCUSED;
+    SendMessageW(w.app.MainForm.ListView1.Handle(), LVM_SETITEMSTATE, 1, reinterpret_cast<LPARAM>(&row));
+    if (SendMessageW(w.app.MainForm.ListBox1.Handle(), LB_GETCOUNT, 0, 0) != small.Count())
+        throw std::runtime_error("the small character did not become current");
+    for (int round = 0; round < rounds; ++round) TypeSearches(w.Typing(), small, out.small);
+}
 
 // What 2,000 rows of a list cost, piece by piece, on the window's thread
 // without painting: adding them to a plain list box with its redrawing held
@@ -304,19 +399,53 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "search_bench: %s\n", failure.c_str());
             return 1;
         }
+        {
+            MainWindow main;
+            if (!main.Create()) throw std::runtime_error("the main window could not be made");
+            std::thread player([&] {
+                try {
+                    PlayMainWindow(main, rounds, figures);
+                } catch (const std::exception& e) {
+                    failure = e.what();
+                }
+                PostMessageW(main.app.MainForm.Handle(), WM_CLOSE, 0, 0);
+            });
+            main.app.Run();
+            player.join();
+        }
+        if (!failure.empty()) {
+            std::fprintf(stderr, "search_bench: %s\n", failure.c_str());
+            return 1;
+        }
         std::printf("Through real windows under Wine, %d macros: from the key posted to the search box to the\n"
                     "list filtered, its first row selected and painted; medians (%zu keystrokes, %zu clearings,\n"
                     "%zu fillings anew each).\n",
-                    kMacros, figures.keys[0].size(), figures.clears[0].size(), figures.fills[0].size());
+                    kMacros, figures.ways[0].keys.size(), figures.ways[0].clears.size(), figures.fills[0].size());
         std::printf("  %-38s %10s %10s %14s\n", "", "keystroke", "clearing", "2,000 anew");
         for (Way way : kWays) {
             const auto k = static_cast<size_t>(way);
-            std::printf("  %-38s %7.1f ms %7.1f ms %11.1f ms\n", Name(way), Median(figures.keys[k]),
-                        Median(figures.clears[k]), Median(figures.fills[k]));
-            std::printf("  %-38s %7.1f ms %7.1f ms %11.1f ms\n", "  of which the handler", Median(figures.keysHandled[k]),
-                        Median(figures.clearsHandled[k]), Median(figures.fillsHandled[k]));
+            const Timings& t = figures.ways[k];
+            std::printf("  %-38s %7.1f ms %7.1f ms %11.1f ms\n", Name(way), Median(t.keys), Median(t.clears),
+                        Median(figures.fills[k]));
+            std::printf("  %-38s %7.1f ms %7.1f ms %11.1f ms\n", "  of which the handler", Median(t.keysHandled),
+                        Median(t.clearsHandled), Median(figures.fillsHandled[k]));
         }
         std::printf("  %-38s %10s %10s\n", "target", "< 16 ms", "< 33 ms");
+        std::printf("Karvelo's main window, from the key posted to its search box to the list filtered, the first\n"
+                    "match picked and composed into the command box, and painted; medians (%zu keystrokes,\n"
+                    "%zu clearings back to all rows; a short list's scroll bar comes and goes):\n",
+                    figures.large.keys.size(), figures.large.clears.size());
+        std::printf("  %-38s %10s %10s\n", "", "keystroke", "clearing");
+        for (const auto& [name, t] : {std::pair<const char*, const Timings*>{"2,000 macros", &figures.large},
+                                      std::pair<const char*, const Timings*>{"20 macros (the window alone)",
+                                                                             &figures.small}}) {
+            std::printf("  %-38s %7.1f ms %7.1f ms\n", name, Median(t->keys), Median(t->clears));
+            std::printf("  %-38s %7.1f ms %7.1f ms\n", "  of which the handler", Median(t->keysHandled),
+                        Median(t->clearsHandled));
+            std::printf("  %-38s %7.1f ms %7.1f ms\n", "  the slowest", *std::max_element(t->keys.begin(), t->keys.end()),
+                        *std::max_element(t->clears.begin(), t->clears.end()));
+        }
+        std::printf("  %-38s %10s %10s\n", "target (2,000 macros)", "< 16 ms", "< 33 ms");
         std::printf("Rows shown after each key:");
         for (const std::wstring& s : kSearches) {
             std::printf("\n ");
