@@ -217,6 +217,19 @@ protected:
         d.Message().Add("3B6 射撃");
     }
 
+    // A modifier of character `character`, as the modifier dialog makes it.
+    TTRPGBuff* AddBuff(int character, const char* name, const char* tag, std::int32_t dice, std::int32_t bonus,
+                       std::int32_t left, bool checked = true) {
+        TTRPGBuff* b = form.FCharactors->Items(character)->Buffs().Add();
+        b->SetName(name);
+        b->Tags().Add(tag);
+        b->SetEffectDices(dice);
+        b->SetEffectVal(bonus);
+        b->SetLeft(left);
+        b->SetChecked(checked);
+        return b;
+    }
+
     TMainForm form;
     TCharactorForm charactorForm;
     TBuffForm buffForm;

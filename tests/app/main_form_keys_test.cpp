@@ -228,11 +228,7 @@ TEST_F(KeysTest, TheTurnsKeysWorkWhereverTheFocusIsAndKeepTheFilter) {
     EXPECT_FALSE(form.CheckBox5.Checked());
 
     // The round, with a modifier on the macro picked second.
-    TTRPGBuff* b = form.FCharactors->Items(0)->Buffs().Add();
-    b->SetName("祝福");
-    b->Tags().Add("ダメージ");
-    b->SetEffectVal(1);
-    b->SetLeft(1);
+    AddBuff(0, "祝福", "ダメージ", 0, 1, 1);
     form.SelectCharactor(0);
     Press(VK_DOWN);
     ASSERT_EQ(Box(), L"2d6+1+3 ダメージ[ロングソード][祝福]");

@@ -34,17 +34,6 @@ protected:
         d.Message().Add("攻撃 です");
         form.AddCharactor();
     }
-    TTRPGBuff* AddBuff(int character, const char* name, const char* tag, std::int32_t dice, std::int32_t bonus,
-                       std::int32_t left, bool checked = true) {
-        TTRPGBuff* b = form.FCharactors->Items(character)->Buffs().Add();
-        b->SetName(name);
-        b->Tags().Add(tag);
-        b->SetEffectDices(dice);
-        b->SetEffectVal(bonus);
-        b->SetLeft(left);
-        b->SetChecked(checked);
-        return b;
-    }
     // A click on row i of the macro list, as the mouse makes it.
     void ClickMacro(int i) {
         RECT r{};
