@@ -19,6 +19,7 @@ using ui::Rect;
 
 namespace {
 // Control ids in tab order. Menu items get their own ids (ui::Menu).
+// clang-format off
 enum ControlId : int {
     idListView1 = 100,
     idSplitter1,
@@ -34,6 +35,7 @@ enum ControlId : int {
     idListView2,
     idLabel12,
 };
+// clang-format on
 
 // Column widths at 96 DPI.
 constexpr int kNameColumn = 100;
@@ -357,10 +359,12 @@ void TMainForm::Relayout() {
 
     ListView1.SetBounds(L.listView1);
     Splitter1.SetBounds(L.splitter1);
+    // clang-format off
     HWND grid[16] = {HPLA.Handle(),  HPDSE.Handle(),  HPLB.Handle(),  MHPDSE.Handle(),
                      MPLA.Handle(),  MPDSE.Handle(),  MPLB.Handle(),  MMPDSE.Handle(),
                      FPLA.Handle(),  FPDSE.Handle(),  FPLB.Handle(),  MFPDSE.Handle(),
                      FMPLA.Handle(), FMPDSE.Handle(), FMPLB.Handle(), MFMPDSE.Handle()};
+    // clang-format on
     for (size_t i = 0; i < 16; ++i) Place(grid[i], L.grid[i]);
     SearchBox1.SetBounds(L.searchBox1);
     ListBox1.SetBounds(L.listBox1);

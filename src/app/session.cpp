@@ -24,6 +24,7 @@ std::string Number(std::int64_t n) { return std::to_string(n); }
 std::string Utf8(std::string_view sjis) { return text::SjisToUtf8(sjis); }
 
 const char* KindText(std::uint8_t kind) {
+    // clang-format off
     switch (kind) {
         case delivery::kKindLimeChat2: return "LimeChat2";
         case delivery::kKindCHOCOA: return "CHOCOA";
@@ -32,6 +33,7 @@ const char* KindText(std::uint8_t kind) {
         case delivery::kKindOtherWindow: return "other";
         default: return "none";
     }
+    // clang-format on
 }
 
 std::optional<std::uint8_t> KindOf(std::string_view text) {

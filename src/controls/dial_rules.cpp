@@ -50,11 +50,13 @@ TShiftState ComposeShiftState(const TKeyStates& keys) {
 }
 
 unsigned AlignmentStyle(TAlignment a) {
+    // clang-format off
     switch (a) {
     case TAlignment::taLeftJustify: return 0x0000;   // ES_LEFT
     case TAlignment::taCenter: return 0x0001;        // ES_CENTER
     case TAlignment::taRightJustify: return 0x0002;  // ES_RIGHT
     }
+    // clang-format on
     throw AssertionFailure("FAlignmentが不正です");
 }
 

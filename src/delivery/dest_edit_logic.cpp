@@ -47,6 +47,7 @@ bool IsClientName(std::string_view baseName) {
 }  // namespace
 
 std::string KindName(std::uint8_t kind) {
+    // clang-format off
     switch (kind) {
         case kKindLimeChat2: return "LimeChat2";
         case kKindCHOCOA: return "CHOCOA";
@@ -54,6 +55,7 @@ std::string KindName(std::uint8_t kind) {
         case kKindLimeChat1: return "LimeChat1";
         default: return "プロセス設定なし";
     }
+    // clang-format on
 }
 
 std::string_view CutShiftJis(std::string_view text, std::size_t maxBytes) {
@@ -139,6 +141,7 @@ DestEditLogic::Found DestEditLogic::FindClient(WindowHandle window, std::string_
 }
 
 void DestEditLogic::Keep(const Found& found, WindowHandle window) {
+    // clang-format off
     switch (found.kind) {
         case kKindLimeChat1: LimeChat1Wnd = window, LimeChat1Input = found.input; break;
         case kKindLimeChat2: LimeChat2Wnd = window, LimeChat2Input = found.input; break;
@@ -146,6 +149,7 @@ void DestEditLogic::Keep(const Found& found, WindowHandle window) {
         case kKindTakIRC: TakIRCWnd = window, TakIRCInput = found.input; break;
         default: break;
     }
+    // clang-format on
 }
 
 void DestEditLogic::MatchTarget(WindowHandle window, std::string_view baseName) {
@@ -367,9 +371,11 @@ bool DestEditLogic::SendText(const std::string& text, bool pressEnter) {
     if (view_.ClipboardMode()) {
         desktop_.SetClipboardText(text);
         // Home, Shift+End selects the focused line, Ctrl+V replaces it.
+        // clang-format off
         Keys({{kVkHome, kDown}, {kVkHome, kUp},
               {kVkShift, kDown}, {kVkEnd, kDown}, {kVkEnd, kUp}, {kVkShift, kUp},
               {kVkControl, kDown}, {kVkV, kDown}, {kVkV, kUp}, {kVkControl, kUp}});
+        // clang-format on
     } else {
         std::string content;
         if (DestKind == kKindTakIRC) {

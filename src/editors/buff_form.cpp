@@ -6,10 +6,12 @@ namespace karvelo {
 
 namespace {
 
+// clang-format off
 enum : int {
     idLabel1 = 101, idEdit1, idGroupBox1, idCheckListBox1, idGroupBox2, idMemo1,
     idLabel2, idDSE2, idLabel3, idDSE3, idLabel4, idCheckBox1, idDSE1, idLabel5,
 };
+// clang-format on
 
 // Client size and positions at 96 DPI.
 constexpr int kClientWidth = 400;

@@ -16,6 +16,7 @@ namespace {
 using ui::Rect;
 using namespace karvelo::charaform;
 
+// clang-format off
 enum : int {
     idPageControl1 = 300,
     idLabel1, idEdit1, idLabel2, idButton5, idButton6,
@@ -24,6 +25,7 @@ enum : int {
     idTabControl1, idListView1, idRichEdit1, idLabel10,
     idTabControl2 = idLabel10 + 4, idGroupBox1, idMemo1, idLabel14, idComboBox5, idButton3,
 };
+// clang-format on
 
 // The 96-DPI layout inside the pages (page client coordinates).
 constexpr int kRowTop = 80, kRowStep = 30, kEditHeight = 21;

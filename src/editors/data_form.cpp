@@ -15,8 +15,10 @@ namespace {
 
 using ui::Rect;
 
+// clang-format off
 enum : int { idGroupBox1 = 101, idLabel1, idEdit6, idButton3, idLabel2, idRadioButton1, idRadioButton2,
              idRadioButton3, idGroupBox2, idRadioButton4, idRadioButton5, idLabel3 };
+// clang-format on
 
 // The dialog at 96 DPI.
 constexpr int kClientWidth = 460, kClientHeight = 410;

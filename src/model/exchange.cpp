@@ -138,6 +138,7 @@ Expect ExpectedOf(Role role) {
 }
 
 const char* ExpectName(Expect e) {
+    // clang-format off
     switch (e) {
         case Expect::Object: return "オブジェクト";
         case Expect::Array: return "配列";
@@ -145,6 +146,7 @@ const char* ExpectName(Expect e) {
         case Expect::Number: return "数値";
         default: return "";
     }
+    // clang-format on
 }
 
 // The SAX handler: keeps only what the import uses, so that memory follows

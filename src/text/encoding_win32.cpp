@@ -22,6 +22,7 @@ constexpr std::size_t kPiece = std::size_t{1} << 30;
 // The JIS code points that code page 932 writes as other characters of the
 // same code.
 wchar_t SameJisCode(wchar_t c) {
+    // clang-format off
     switch (c) {
         case 0x00A2: return 0xFFE0;  // ￠
         case 0x00A3: return 0xFFE1;  // ￡
@@ -34,6 +35,7 @@ wchar_t SameJisCode(wchar_t c) {
         case 0x301C: return 0xFF5E;  // ～
         default: return c;
     }
+    // clang-format on
 }
 
 // Characters that Windows' table gives a single byte that is no Shift-JIS

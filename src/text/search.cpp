@@ -97,6 +97,7 @@ struct Syllable {
     std::string_view romaji;
     std::u16string_view kana;
 };
+// clang-format off
 constexpr Syllable kSyllables[] = {
     {"a", u"ア"},    {"i", u"イ"},    {"u", u"ウ"},    {"e", u"エ"},    {"o", u"オ"},
     {"ka", u"カ"},   {"ki", u"キ"},   {"ku", u"ク"},   {"ke", u"ケ"},   {"ko", u"コ"},
@@ -149,6 +150,7 @@ constexpr Syllable kSyllables[] = {
     {"xtu", u"ッ"},  {"xtsu", u"ッ"}, {"ltu", u"ッ"},  {"ltsu", u"ッ"}, {"xwa", u"ヮ"},  {"lwa", u"ヮ"},
     {"xka", u"ヵ"},  {"xke", u"ヶ"},  {"lka", u"ヵ"},  {"lke", u"ヶ"},  {"xn", u"ン"},
 };
+// clang-format on
 constexpr std::size_t kLongestSyllable = 4;
 
 bool IsVowel(char16_t c) { return c == 'a' || c == 'i' || c == 'u' || c == 'e' || c == 'o'; }

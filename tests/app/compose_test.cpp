@@ -31,6 +31,7 @@ struct ComposeCase {
 };
 
 TEST(ComposeTest, CommandText) {
+    // clang-format off
     const std::vector<ComposeCase> cases = {
         {"everything at once", "2d6+3 攻撃", {"攻撃"}, {{"毒", 0, -1, {"攻撃"}}}, true, 2, {{true, 1, 2, "祝福"}},
          "5d6+2-1+3 攻撃[フェイト2][祝福][毒]", "d"},
@@ -80,6 +81,7 @@ TEST(ComposeTest, CommandText) {
          "d"},
         {"negative fate count adds nothing", "2d6", {}, {}, true, -2, {}, "2d6", "d"},
     };
+    // clang-format on
     for (const ComposeCase& c : cases) {
         TTRPGResLine macro;
         macro.SetText(c.macro);

@@ -115,6 +115,7 @@ TEST_F(MainFormTest, StartStateAsTheUserSeesIt) {
 }
 
 TEST_F(MainFormTest, ResourceEditsHaveTheirRanges) {
+    // clang-format off
     struct Case {
         TDialSpinEdit* edit;
         std::int64_t set;
@@ -127,6 +128,7 @@ TEST_F(MainFormTest, ResourceEditsHaveTheirRanges) {
         {&form.B1DSE, -7, L"-7"},        {&form.B2DSE, 500, L"500"},       {&form.B1BDSE, 100, L"+99"},
         {&form.B2BDSE, -100, L"-99"},    {&form.B3BDSE, 5, L"+5"},
     };
+    // clang-format on
     for (const auto& c : cases) {
         c.edit->SetValue(c.set);
         EXPECT_EQ(WindowTextOf(c.edit->Handle()), c.shown) << c.set;

@@ -196,6 +196,7 @@ TEST(SessionFile, AnEntryTheDialogCouldNotPreselectIsDropped) {
 }
 
 TEST(SessionValues, ResourcesAreClampedAsTheMainWindowShowsThem) {
+    // clang-format off
     struct Case {
         int k;
         std::int32_t value, now, max;
@@ -203,6 +204,7 @@ TEST(SessionValues, ResourcesAreClampedAsTheMainWindowShowsThem) {
         {0, 12000, 9999, 9999}, {0, -12000, -9999, 0}, {0, 25, 25, 25},
         {1, 12000, 12000, 9999}, {3, -40, -40, 0},
     };
+    // clang-format on
     for (const Case& c : cases) {
         EXPECT_EQ(ClampNow(c.k, c.value), c.now) << c.k << " " << c.value;
         EXPECT_EQ(ClampMax(c.value), c.max) << c.value;

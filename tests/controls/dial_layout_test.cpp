@@ -16,6 +16,7 @@ TEST(ScalePx, RoundsLikeMulDiv) {
 }
 
 TEST(MinimumHeight, FontScreenFontAndBorders) {
+    // clang-format off
     struct Case {
         int font, screen, border, out;
     } cases[] = {
@@ -25,6 +26,7 @@ TEST(MinimumHeight, FontScreenFontAndBorders) {
         {15, 15, 1, 15 + 3 + 4 + 2},   // integer division
         {24, 19, 2, 24 + 4 + 8 + 2},
     };
+    // clang-format on
     for (const Case& c : cases) EXPECT_EQ(MinimumHeight(c.font, c.screen, c.border), c.out);
 }
 

@@ -141,6 +141,7 @@ TEST(ReadValue, ZeroSignUnreadableAndNoClamp) {
     TDialRules zeroTo999 = Bounded(0, 999);
     TDialRules wide = Bounded(5000000000, 6000000000);  // ClampValue(0) beyond 32 bits
     TDialRules wordZero = Signed(-99, 99, true, "ゼロ");
+    // clang-format off
     struct Case {
         const TDialRules* rules;
         const char* text;
@@ -163,6 +164,7 @@ TEST(ReadValue, ZeroSignUnreadableAndNoClamp) {
         {&wordZero, "ゼロ", 0},
         {&wordZero, "ゼ", 0},  // unreadable, ClampValue(0) is 0 as well
     };
+    // clang-format on
     for (const Case& c : cases) EXPECT_EQ(c.rules->ReadValue(c.text), c.v) << '"' << c.text << '"';
 }
 
@@ -223,6 +225,7 @@ TEST(DialTarget, UpAddsDownSubtracts) {
     five.DialIncrement = 5;
     TDialRules huge;
     huge.DialIncrement = kMax64;
+    // clang-format off
     struct Case {
         const TDialRules* rules;
         int64_t value, dy, result;
@@ -237,6 +240,7 @@ TEST(DialTarget, UpAddsDownSubtracts) {
         {&huge, 0, 2, -kMax64},
         {&huge, -1, 1, kMin64},
     };
+    // clang-format on
     for (const Case& c : cases) EXPECT_EQ(c.rules->DialTarget(c.value, c.dy), c.result) << c.value << " " << c.dy;
 }
 

@@ -20,6 +20,7 @@ using testing::Node;
 // Each client's tree as its real windows are laid out: the walk leads to
 // "anchor" and from there to "input"; "decoy" nodes sit where a wrong step
 // would land.
+// clang-format off
 Node LimeChat1Tree() {
     return {"", {{"", {{"decoy"}}},
                  {"", {{"", {{"decoy"}}},
@@ -45,6 +46,7 @@ Node CHOCOATree() {
 Node TakIRCTree() {
     return {"", {{"", {{"", {{"anchor"}, {"input"}, {"decoy"}}}}}}};
 }
+// clang-format on
 
 std::string Repeat(const std::string& s, int n) {
     std::string out;
@@ -71,21 +73,25 @@ struct DiscoveryCase {
 class Discovery : public Fixture, public ::testing::WithParamInterface<DiscoveryCase> {};
 
 WindowHandle FoundWnd(const DestEditLogic& l, int kind) {
+    // clang-format off
     switch (kind) {
         case kKindLimeChat1: return l.LimeChat1Wnd;
         case kKindLimeChat2: return l.LimeChat2Wnd;
         case kKindCHOCOA: return l.CHOCOAWnd;
         case kKindTakIRC: return l.TakIRCWnd;
     }
+    // clang-format on
     return kNoWindow;
 }
 WindowHandle FoundInput(const DestEditLogic& l, int kind) {
+    // clang-format off
     switch (kind) {
         case kKindLimeChat1: return l.LimeChat1Input;
         case kKindLimeChat2: return l.LimeChat2Input;
         case kKindCHOCOA: return l.CHOCOAInput;
         case kKindTakIRC: return l.TakIRCInput;
     }
+    // clang-format on
     return kNoWindow;
 }
 

@@ -23,12 +23,14 @@ void Fill(TTRPGBuff& b, const std::string& name, int dice, int val, const Lines&
 }
 
 TEST(BuffFormRulesTest, ControlsShowTheModifier) {
+    // clang-format off
     struct Case {
         int left;
         bool permanent;
         std::int64_t rounds;  // what the rounds box holds (1..999)
     } cases[] = {{18, false, 18}, {1, false, 1}, {999, false, 999}, {5000, false, 999},
                  {0, true, 1},    {-3, true, 1}};
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.left);
         TTRPGBuff b;

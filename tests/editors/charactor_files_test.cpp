@@ -38,6 +38,7 @@ TEST(CharactorFilesTest, OnlyNamesThatEndInTxtAreCharacterFiles) {
 }
 
 TEST(CharactorFilesTest, TypedNamesThatWouldLeaveTheFolderOrAreNoFileNamesAreRefused) {
+    // clang-format off
     struct Case {
         std::string name;
         bool valid;
@@ -80,6 +81,7 @@ TEST(CharactorFilesTest, TypedNamesThatWouldLeaveTheFolderOrAreNoFileNamesAreRef
         {"conout$", false},
         {"\x83", false},  // a lead byte without its trail byte
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(IsValidEntryName(c.name), c.valid);

@@ -14,6 +14,7 @@ namespace {
 using Lines = std::vector<std::string>;
 
 TEST(CharactorPagesRulesTest, RebuildKeepsNamedLinesInOrderAndDropsTheOthers) {
+    // clang-format off
     Lines lines = {
         "命中 = 2 {攻撃}",
         "",
@@ -24,6 +25,7 @@ TEST(CharactorPagesRulesTest, RebuildKeepsNamedLinesInOrderAndDropsTheOthers) {
         "回避 = 3 {b}{a}",
         "名前だけ",
     };
+    // clang-format on
     TTRPGVariable scratch;
     std::vector<VariableRow> rows = RebuildVariableRows(lines, scratch);
     EXPECT_EQ(lines, (Lines{"命中 = 2 {攻撃}", "ロングソード = {ファイター}+{器用}  {命中}　", "回避 = 3 {b}{a}",

@@ -268,6 +268,7 @@ TEST_F(ExchangeDialogTest, DataDialogShowsWhereToPasteWithAutomaticFormAndReplac
 
     // Esc and the close box cancel; the box has the focus when it opens.
     HWND focused = nullptr;
+    // clang-format off
     for (auto close : std::vector<std::function<void()>>{
              [&] {
                  GUITHREADINFO info{sizeof info};
@@ -281,6 +282,7 @@ TEST_F(ExchangeDialogTest, DataDialogShowsWhereToPasteWithAutomaticFormAndReplac
              [&] { PostMessageW(dlg, WM_SYSCOMMAND, SC_CLOSE, 0); }}) {
         EXPECT_FALSE(dialogtest::RunModal(dlg, [&] { return dataForm.Execute(); }, close));
     }
+    // clang-format on
     EXPECT_EQ(focused, dataForm.Edit6.Handle());
 }
 

@@ -115,6 +115,7 @@ TEST(CharactorFileTest, Structure) {
         std::vector<Param> params;  // first ones; the rest default
         Lines values, message;
     };
+    // clang-format off
     const std::vector<Case> cases = {
         {"empty file", "", "", {}, {}, {}},
         {"name only without line end", "勇者", "勇者", {}, {}, {}},
@@ -172,6 +173,7 @@ TEST(CharactorFileTest, Structure) {
          {}},
         {"lines are verbatim", "A\r\n[Messages]\r\n  2d6 {X}　\r\n", "A", {}, {}, {"  2d6 {X}　"}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         TTRPGCharactorData data;
         data.LoadFromText(c.file);

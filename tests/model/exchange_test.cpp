@@ -117,6 +117,7 @@ TEST(ExchangeImportTest, ReadsChatPalettes) {
         ExchangeFormat format;
         Lines values, messages;
     };
+    // clang-format off
     const std::vector<Case> cases = {
         {"definitions and commands, empty lines skipped",
          U8(u8"//STR=13\r\n//回避 = 32\r\n\r\nCCB<={回避} 回避\n1d6+{STR}\r"), ExchangeFormat::Auto,
@@ -134,6 +135,7 @@ TEST(ExchangeImportTest, ReadsChatPalettes) {
          ExchangeFormat::Auto, {"X = 2"}, {"[戦闘]", "2d6+{X} 攻撃"}},
         {"a zero byte is a blank", std::string("a\0b\nc", 5), ExchangeFormat::Auto, {}, {"a b", "c"}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ImportedCharactor in = ImportCharactor(c.text, c.format);
@@ -300,6 +302,7 @@ TEST(ExchangeImportTest, ReplaceAndAdd) {
     };
     const std::vector<Resource> before = {
         {"体力", tpcNowMax, 5, 10}, {"気力", tpcNow, 3, 0}, {"FP", tpcNone, 0, 0}, {"FMP", tpcNowMax, 1, 2}};
+    // clang-format off
     const std::vector<Case> cases = {
         {"replace: two status entries set two resources, the rest stay",
          U8(u8R"({"kind":"character","data":{"name":"新","status":[{"label":"HP","value":7},)"
@@ -315,7 +318,7 @@ TEST(ExchangeImportTest, ReplaceAndAdd) {
          ImportMode::Replace, "旧",
          {{"HP", tpcNow, 7, 0}, {"気力", tpcNow, 3, 0}, {"FP", tpcNone, 0, 0}, {"FMP", tpcNowMax, 1, 2}},
          {"HP = x"}, {"{HP}"}, {}},
-        {"replace: a status referred to from a param's value", 
+        {"replace: a status referred to from a param's value",
          R"({"kind":"character","data":{"status":[{"label":"HP","value":7}],"params":[{"label":"half","value":"{HP}/2"}]}})",
          ImportMode::Replace, "旧",
          {{"HP", tpcNow, 7, 0}, {"気力", tpcNow, 3, 0}, {"FP", tpcNone, 0, 0}, {"FMP", tpcNowMax, 1, 2}},
@@ -330,6 +333,7 @@ TEST(ExchangeImportTest, ReplaceAndAdd) {
          ImportMode::Add, "旧", before, {"命中 = 2 {攻撃}", "筋力 = 1", "回避 = 4", "HP = 7"},
          {"2d6 攻撃", "2d6 防御"}, {"命中"}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         auto target = Character("旧", before, {"命中 = 2 {攻撃}", "筋力 = 1"}, {"2d6 攻撃"});

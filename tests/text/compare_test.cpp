@@ -45,6 +45,7 @@ TEST(CompareTest, LocaleOrder) {
         std::string a, b;
         int sign;
     };
+    // clang-format off
     const std::vector<Case> cases = {
         {"abc", "abc", 0},
         {"a", "b", -1},
@@ -56,6 +57,7 @@ TEST(CompareTest, LocaleOrder) {
         {"ア", "ヂ", -1},
         {"命中", "命中", 0},
     };
+    // clang-format on
     for (const Case& c : cases) {
         EXPECT_EQ(Sign(CompareLocaleOrder(c.a, c.b)), c.sign) << c.a << " / " << c.b;
         EXPECT_EQ(Sign(CompareLocaleOrder(c.b, c.a)), -c.sign) << c.b << " / " << c.a;

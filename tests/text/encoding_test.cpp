@@ -50,6 +50,7 @@ TEST(EncodingTest, TellsWellFormedUtf8) {
         std::string bytes;
         bool utf8;
     };
+    // clang-format off
     const std::vector<Case> cases = {
         {"", true},
         {"2d6+3", true},
@@ -66,6 +67,7 @@ TEST(EncodingTest, TellsWellFormedUtf8) {
         {"\xFF", false},
         {"\x83\x55", false},                 // Shift-JIS, not UTF-8
     };
+    // clang-format on
     for (const Case& c : cases) EXPECT_EQ(IsUtf8(c.bytes), c.utf8) << Hex(c.bytes);
 }
 
@@ -122,6 +124,7 @@ TEST(EncodingTest, ShiftJisToUtf8ReadsCharactersAsTheProgramDoes) {
         std::string sjis;
         std::string utf8;
     };
+    // clang-format off
     const std::vector<Case> cases = {
         {"", ""},
         {"2d6+{STR} 攻撃", U8(u8"2d6+{STR} 攻撃")},
@@ -139,6 +142,7 @@ TEST(EncodingTest, ShiftJisToUtf8ReadsCharactersAsTheProgramDoes) {
         {"\x82\xA0\x82", U8(u8"あ?")},  // a lead byte at the very end
         {std::string("a\0b", 3), std::string("a\0b", 3)},
     };
+    // clang-format on
     for (const Case& c : cases) EXPECT_EQ(Hex(SjisToUtf8(c.sjis)), Hex(c.utf8)) << Hex(c.sjis);
 }
 

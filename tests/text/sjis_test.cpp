@@ -30,6 +30,7 @@ TEST(SjisTest, ByteTypeAt) {
         std::string text;
         std::vector<int> types;
     };
+    // clang-format off
     const std::vector<Case> cases = {
         {"ボ{", {1, 2, 0}},
         {"a", {0}},
@@ -40,6 +41,7 @@ TEST(SjisTest, ByteTypeAt) {
         {"a\x83", {0, 1}},  // stray lead byte at the end
         {"メ@", {1, 2, 0}},  // 83 81 40: the 81 is a trail byte
     };
+    // clang-format on
     for (const Case& c : cases) {
         for (std::size_t p = 1; p <= c.text.size(); ++p)
             EXPECT_EQ(ByteTypeAt(c.text, p), c.types[p - 1]) << c.text << " at " << p;
@@ -86,6 +88,7 @@ TEST(SjisTest, ContainsAndEndsWith) {
         std::string needle, text;
         bool contains, endsWith;
     };
+    // clang-format off
     const std::vector<Case> cases = {
         {"{", "ボ", false, false},
         {"{", "ボ{", true, true},
@@ -100,6 +103,7 @@ TEST(SjisTest, ContainsAndEndsWith) {
         {"", "abc", false, false},
         {"ボ", "aボ", true, true},
     };
+    // clang-format on
     for (const Case& c : cases) {
         EXPECT_EQ(Contains(c.needle, c.text), c.contains) << c.needle << " in " << c.text;
         EXPECT_EQ(EndsWith(c.needle, c.text), c.endsWith) << c.needle << " at end of " << c.text;
@@ -110,6 +114,7 @@ TEST(SjisTest, ReplaceAll) {
     struct Case {
         std::string text, oldText, newText, result;
     };
+    // clang-format off
     const std::vector<Case> cases = {
         {"a\r\nb\r\n", "\r\n", ",", "a,b,"},
         {"aaa", "a", "aa", "aaaaaa"},
@@ -125,6 +130,7 @@ TEST(SjisTest, ReplaceAll) {
         // The inserted text is not searched again.
         {"ab", "a", "ba", "bab"},
     };
+    // clang-format on
     for (const Case& c : cases)
         EXPECT_EQ(ReplaceAll(c.text, c.oldText, c.newText), c.result) << c.text;
 }
@@ -133,6 +139,7 @@ TEST(SjisTest, CutAt) {
     struct Case {
         std::string text, separator, head, rest;
     };
+    // clang-format off
     const std::vector<Case> cases = {
         {"A=B=C", "=", "A", "B=C"},
         {"ABC", "=", "ABC", ""},
@@ -141,6 +148,7 @@ TEST(SjisTest, CutAt) {
         {"マ}x}y", "}", "マ", "x}y"},
         {"a\r\nb", "\r\n", "a", "b"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         std::string text = c.text;
         EXPECT_EQ(CutAt(text, c.separator), c.head) << c.text;
