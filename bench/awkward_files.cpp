@@ -147,10 +147,10 @@ std::string LongNames(std::size_t bytes) {
 std::string ManyTagsOnOneVariable(std::size_t bytes) {
     Filler f(bytes);
     const std::string tail = Cat({"\r\n[Messages]\r\n", [] {
-        std::string lines;
-        for (int i = 0; i < 100; ++i) lines += "{X}\r\n";
-        return lines;
-    }()});
+                                      std::string lines;
+                                      for (int i = 0; i < 100; ++i) lines += "{X}\r\n";
+                                      return lines;
+                                  }()});
     std::string line = "X = 1 ";
     const int count = static_cast<int>((f.Left() - tail.size() - line.size()) / 10);
     for (int i = count - 1; i >= 0; --i) line += Cat({"{t", Num(i, 7), "}"});
@@ -201,7 +201,8 @@ std::string LeadBytes(std::size_t bytes) {
     std::string start = Cat({run, "\r\n[Params]\r\n"});
     const std::string_view part = std::string_view(run).substr(0, bytes / 64);
     for (int i = 0; i < 4; ++i) start += Cat({part, "=", part, "/1\r\n"});
-    start += Cat({"[Values]\r\nL = a\x81\r\nR = r {t}\r\nM = ", run, "{R}", run, "\x40\x81\x40{L}{R}x\r\n[Messages]\r\n"});
+    start +=
+        Cat({"[Values]\r\nL = a\x81\r\nR = r {t}\r\nM = ", run, "{R}", run, "\x40\x81\x40{L}{R}x\r\n[Messages]\r\n"});
     Filler f(bytes, start);
     f.Add(Cat({run, "{R}\r\n"}));
     f.Repeat("{L}{R}{L}x{R}\x81{M}\r\n", bytes);
@@ -211,7 +212,8 @@ std::string LeadBytes(std::size_t bytes) {
 std::string EnormousLines(std::size_t bytes) {
     std::string name;
     while (name.size() < bytes / 4) name += "名";
-    Filler f(bytes, Cat({name, "\r\n[Params]\r\nHP=25/30\r\nMP=10/12\r\nFP=3\r\nFMP=\r\n[Values]\r\nY = 2 {y}\r\nX = "}));
+    Filler f(bytes,
+             Cat({name, "\r\n[Params]\r\nHP=25/30\r\nMP=10/12\r\nFP=3\r\nFMP=\r\n[Values]\r\nY = 2 {y}\r\nX = "}));
     f.Repeat("1+", bytes / 8);
     f.Add("{Y}+1\r\n[Messages]\r\n");
     f.Repeat("1+{Y} ", (f.Left() - 2) / 6);
@@ -314,8 +316,7 @@ const std::vector<AwkwardKind>& AwkwardKinds() {
         {"DescendingRefsInMacro", "one macro of distinct unknown references in descending order",
          DescendingRefsInMacro},
         {"DescendingRefsInVariable", "the same in a variable's value", DescendingRefsInVariable},
-        {"BigTagManyLines", "a variable with a tag of half the file (at most 1 MiB), and macros {T}",
-         BigTagManyLines},
+        {"BigTagManyLines", "a variable with a tag of half the file (at most 1 MiB), and macros {T}", BigTagManyLines},
         {"SortKiller", "variables in the order that defeats a middle-pivot quicksort", SortKiller},
         {"EmptyLinesLf", "empty lines ended by LF alone inside [Values]", EmptyLinesLf},
         {"CrOnlyTypical", "the typical character with lines ended by CR alone", CrOnlyTypical},
@@ -333,8 +334,7 @@ const std::vector<AwkwardKind>& AwkwardKinds() {
         {"TinyVariableLines", "x LF over and over in [Values]", TinyVariableLines},
         {"TinyMessageLines", "x LF over and over in [Messages]", TinyMessageLines},
         {"DoublingManyLines", "V01 = {V02}+{V02} ... V40, and macros {V01}", DoublingManyLines},
-        {"SelfReferenceDeepLimit", "empty lines raising the depth limit, X = {X}+{X}+...",
-         SelfReferenceDeepLimit},
+        {"SelfReferenceDeepLimit", "empty lines raising the depth limit, X = {X}+{X}+...", SelfReferenceDeepLimit},
         {"CycleWithManyTags", "empty lines, V = {V}x with many tags, macros {V}", CycleWithManyTags},
         {"KnownRefsDescending", "variables with two tags each, one macro using all in descending order",
          KnownRefsDescending},

@@ -64,8 +64,7 @@ std::string RingCharacter(int count) {
 
 std::string ChainCharacter(int length) {
     std::string s(kHeader);
-    for (int i = 1; i < length; ++i)
-        s += Cat({"A", std::to_string(i), " = {A", std::to_string(i + 1), "}\r\n"});
+    for (int i = 1; i < length; ++i) s += Cat({"A", std::to_string(i), " = {A", std::to_string(i + 1), "}\r\n"});
     s += Cat({"A", std::to_string(length), " = 1\r\n[Messages]\r\n{A1}\r\n"});
     return s;
 }

@@ -27,8 +27,9 @@ std::string BigSheet(std::size_t bytes) {
     const std::string piece = reinterpret_cast<const char*>(u8"CCB<={技能} 【技能ロール】");
     while (line.size() + piece.size() < lineBytes - 2) line += piece;
     for (int i = 0; i < 9000; ++i) commands += line + "\\n";
-    return reinterpret_cast<const char*>(u8R"({"kind":"character","data":{"name":"探索者","status":[)"
-                                         u8R"({"label":"HP","value":10,"max":12}],"params":[)") +
+    return reinterpret_cast<const char*>(
+               u8R"({"kind":"character","data":{"name":"探索者","status":[)"
+               u8R"({"label":"HP","value":10,"max":12}],"params":[)") +
            params + R"(],"commands":")" + commands + R"("}})";
 }
 

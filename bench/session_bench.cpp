@@ -30,8 +30,12 @@ session::Session GmSession() {
         c.entry = std::string("ゴブリン") + std::to_string(i);
         c.resources = {session::Resource{12 - i, 20}, session::Resource{5, 8}, session::Resource{3, 0}, {}};
         for (int m = 0; m < 20; ++m)
-            c.modifiers.push_back({std::string("祝福の加護") + std::to_string(m), m % 3, m - 10,
-                                   {"命中", "近接", "回避"}, m % 5, m % 2 == 0});
+            c.modifiers.push_back({std::string("祝福の加護") + std::to_string(m),
+                                   m % 3,
+                                   m - 10,
+                                   {"命中", "近接", "回避"},
+                                   m % 5,
+                                   m % 2 == 0});
         s.charactors.push_back(std::move(c));
     }
     s.current = 3;

@@ -27,8 +27,8 @@
 #include "app/application.h"
 #include "character_files.h"
 #include "text/codepage.h"
-#include "window_timing.h"
 #include "ui/application.h"
+#include "window_timing.h"
 
 namespace {
 
@@ -261,8 +261,7 @@ private:
     Figures& out_;
 };
 
-void Print(const char* title, const std::vector<double>& large, const std::vector<double>& small,
-           const char* target) {
+void Print(const char* title, const std::vector<double>& large, const std::vector<double>& small, const char* target) {
     auto line = [](const char* what, const std::vector<double>& v) {
         std::printf("  %-34s %8.1f ms  (min %.1f, max %.1f)\n", what, Median(v), *std::min_element(v.begin(), v.end()),
                     *std::max_element(v.begin(), v.end()));

@@ -56,12 +56,13 @@ constexpr int kMacros = 2000;
 // often a note in brackets.
 std::vector<std::string> Macros() {
     const char* dice[] = {"2d6+", "1d100<=", "3B6+", "CCB<=", "1d6+", "2d6+{命中}+"};
-    const char* names[] = {"パンチ",   "キック",       "回避",       "命中判定",     "ロングソード", "ファイアボール",
-                           "シールドバッシュ", "カウンター", "ヒール",       "SAN値チェック", "目星",         "聞き耳",
-                           "図書館",   "ダメージ",     "防御",       "ｶﾞｰﾄﾞ",        "受け流し",     "射撃",
-                           "ライトニング", "アイスニードル", "隠密",     "魔法抵抗",     "ｸﾘﾃｨｶﾙ",       "せんせいこうげき"};
-    const char* kinds[] = {"",     "（強）", "・改",   "2回目",  "全力", "判定",
-                           "ダメージ", "（片手）", "・連続", "Lv2", "ｺﾝﾎﾞ", "追加"};
+    const char* names[] = {"パンチ",         "キック",           "回避",       "命中判定",        "ロングソード",
+                           "ファイアボール", "シールドバッシュ", "カウンター", "ヒール",          "SAN値チェック",
+                           "目星",           "聞き耳",           "図書館",     "ダメージ",        "防御",
+                           "ｶﾞｰﾄﾞ",          "受け流し",         "射撃",       "ライトニング",    "アイスニードル",
+                           "隠密",           "魔法抵抗",         "ｸﾘﾃｨｶﾙ",     "せんせいこうげき"};
+    const char* kinds[] = {"",         "（強）",   "・改",   "2回目", "全力", "判定",
+                           "ダメージ", "（片手）", "・連続", "Lv2",   "ｺﾝﾎﾞ", "追加"};
     const char* notes[] = {"", "【素手】", "【魔法】", "[炎]", "【ロングソード】", "", "[両手]", "【回避】"};
     std::vector<std::string> lines;
     const size_t n = sizeof names / sizeof *names, m = sizeof kinds / sizeof *kinds;
@@ -137,7 +138,7 @@ public:
     ui::Button reload;
     text::SearchList macros;
     std::atomic<Way> way{Way::RowByRow};
-    HANDLE done = nullptr;  // set after each filtering
+    HANDLE done = nullptr;           // set after each filtering
     std::atomic<double> handled{0};  // the last filtering's milliseconds
 };
 
@@ -147,10 +148,10 @@ const std::wstring kSearches[] = {L"kaunta-", L"ぱんち 2d6", L"ccb", L"shi-ru
 
 // What is typed into, and what tells that a key has been dealt with.
 struct Target {
-    HWND box = nullptr;   // the search box
-    HWND list = nullptr;  // the list it filters
-    HWND paint = nullptr; // the window painted
-    HANDLE done = nullptr;  // set after each filtering
+    HWND box = nullptr;                            // the search box
+    HWND list = nullptr;                           // the list it filters
+    HWND paint = nullptr;                          // the window painted
+    HANDLE done = nullptr;                         // set after each filtering
     const std::atomic<double>* handled = nullptr;  // the last filtering's milliseconds
 };
 
@@ -182,9 +183,9 @@ void TypeSearches(const Target& t, const text::SearchList& lines, Timings& out) 
         std::wstring typed;
         for (wchar_t c : s) {
             typed += c;
-            const auto expected =
-                static_cast<int>(lines.Matching(text::SearchQuery(text::WideToSjis(typed))).size());
-            out.keys.push_back(Act(t, [&] { PostMessageW(t.box, WM_CHAR, c, 1); }, expected));
+            const auto expected = static_cast<int>(lines.Matching(text::SearchQuery(text::WideToSjis(typed))).size());
+            out.keys.push_back(Act(
+                t, [&] { PostMessageW(t.box, WM_CHAR, c, 1); }, expected));
             out.keysHandled.push_back(*t.handled);
         }
         out.clears.push_back(Act(
@@ -218,7 +219,8 @@ public:
             for (Way way : kWays) {
                 w_.way = way;
                 const auto k = static_cast<size_t>(way);
-                out_.fills[k].push_back(Act(t, [&] { PostMessageW(w_.reload.Handle(), BM_CLICK, 0, 0); }, kMacros));
+                out_.fills[k].push_back(Act(
+                    t, [&] { PostMessageW(w_.reload.Handle(), BM_CLICK, 0, 0); }, kMacros));
                 out_.fillsHandled[k].push_back(w_.handled);
                 TypeSearches(t, w_.macros, out_.ways[k]);
             }
@@ -342,8 +344,7 @@ void Anatomy(Window& w, int rounds) {
              fill(plain, false);
              return timed([&] {
                  SendMessageW(plain, WM_SETREDRAW, FALSE, 0);
-                 for (int r = kMacros - 1; r >= 0; --r)
-                     SendMessageW(plain, LB_DELETESTRING, static_cast<WPARAM>(r), 0);
+                 for (int r = kMacros - 1; r >= 0; --r) SendMessageW(plain, LB_DELETESTRING, static_cast<WPARAM>(r), 0);
                  SendMessageW(plain, WM_SETREDRAW, TRUE, 0);
              });
          },
@@ -355,11 +356,22 @@ void Anatomy(Window& w, int rounds) {
          },
          {}},
         {"2,000 messages that do nothing",
-         [&] { return timed([&] { for (int r = 0; r < kMacros; ++r) SendMessageW(plain, WM_NULL, 0, 0); }); }, {}},
+         [&] {
+             return timed([&] {
+                 for (int r = 0; r < kMacros; ++r) SendMessageW(plain, WM_NULL, 0, 0);
+             });
+         },
+         {}},
         {"2,000 texts to UTF-16",
-         [&] { return timed([&] { for (const std::string& t : texts) wide[0] = text::SjisToWide(t); }); }, {}},
+         [&] {
+             return timed([&] {
+                 for (const std::string& t : texts) wide[0] = text::SjisToWide(t);
+             });
+         },
+         {}},
         {"the search (\"panchi\") over 2,000",
-         [&] { return timed([&] { w.macros.Matching(text::SearchQuery("panchi")); }); }, {}},
+         [&] { return timed([&] { w.macros.Matching(text::SearchQuery("panchi")); }); },
+         {}},
     };
     wide[0] = text::SjisToWide(texts[0]);
     for (int r = 0; r < rounds; ++r)
@@ -417,10 +429,11 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "search_bench: %s\n", failure.c_str());
             return 1;
         }
-        std::printf("Through real windows under Wine, %d macros: from the key posted to the search box to the\n"
-                    "list filtered, its first row selected and painted; medians (%zu keystrokes, %zu clearings,\n"
-                    "%zu fillings anew each).\n",
-                    kMacros, figures.ways[0].keys.size(), figures.ways[0].clears.size(), figures.fills[0].size());
+        std::printf(
+            "Through real windows under Wine, %d macros: from the key posted to the search box to the\n"
+            "list filtered, its first row selected and painted; medians (%zu keystrokes, %zu clearings,\n"
+            "%zu fillings anew each).\n",
+            kMacros, figures.ways[0].keys.size(), figures.ways[0].clears.size(), figures.fills[0].size());
         std::printf("  %-38s %10s %10s %14s\n", "", "keystroke", "clearing", "2,000 anew");
         for (Way way : kWays) {
             const auto k = static_cast<size_t>(way);
@@ -431,18 +444,20 @@ int main(int argc, char** argv) {
                         Median(t.clearsHandled), Median(figures.fillsHandled[k]));
         }
         std::printf("  %-38s %10s %10s\n", "target", "< 16 ms", "< 33 ms");
-        std::printf("Karvelo's main window, from the key posted to its search box to the list filtered, the first\n"
-                    "match picked and composed into the command box, and painted; medians (%zu keystrokes,\n"
-                    "%zu clearings back to all rows; a short list's scroll bar comes and goes):\n",
-                    figures.large.keys.size(), figures.large.clears.size());
+        std::printf(
+            "Karvelo's main window, from the key posted to its search box to the list filtered, the first\n"
+            "match picked and composed into the command box, and painted; medians (%zu keystrokes,\n"
+            "%zu clearings back to all rows; a short list's scroll bar comes and goes):\n",
+            figures.large.keys.size(), figures.large.clears.size());
         std::printf("  %-38s %10s %10s\n", "", "keystroke", "clearing");
-        for (const auto& [name, t] : {std::pair<const char*, const Timings*>{"2,000 macros", &figures.large},
-                                      std::pair<const char*, const Timings*>{"20 macros (the window alone)",
-                                                                             &figures.small}}) {
+        for (const auto& [name, t] :
+             {std::pair<const char*, const Timings*>{"2,000 macros", &figures.large},
+              std::pair<const char*, const Timings*>{"20 macros (the window alone)", &figures.small}}) {
             std::printf("  %-38s %7.1f ms %7.1f ms\n", name, Median(t->keys), Median(t->clears));
             std::printf("  %-38s %7.1f ms %7.1f ms\n", "  of which the handler", Median(t->keysHandled),
                         Median(t->clearsHandled));
-            std::printf("  %-38s %7.1f ms %7.1f ms\n", "  the slowest", *std::max_element(t->keys.begin(), t->keys.end()),
+            std::printf("  %-38s %7.1f ms %7.1f ms\n", "  the slowest",
+                        *std::max_element(t->keys.begin(), t->keys.end()),
                         *std::max_element(t->clears.begin(), t->clears.end()));
         }
         std::printf("  %-38s %10s %10s\n", "target (2,000 macros)", "< 16 ms", "< 33 ms");

@@ -37,8 +37,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     wc.lpszClassName = L"MinimalWindow";
     RegisterClassW(&wc);
-    HWND hwnd = CreateWindowExW(0, L"MinimalWindow", L"Minimal", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT,
-                                554, 549, nullptr, nullptr, instance, nullptr);
+    HWND hwnd = CreateWindowExW(0, L"MinimalWindow", L"Minimal", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT, 554,
+                                549, nullptr, nullptr, instance, nullptr);
     if (!hwnd) return 1;
 #ifdef MINIMAL_CHILD_WINDOWS
     struct Kind {
@@ -47,14 +47,14 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
         int count;
     };
     const Kind kinds[] = {
-        {L"STATIC", SS_NOTIFY | SS_NOPREFIX | SS_CENTERIMAGE, 0, 11},        // labels
-        {L"EDIT", WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, 15},         // spin edits
-        {L"EDIT", WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, 3},          // notes
+        {L"STATIC", SS_NOTIFY | SS_NOPREFIX | SS_CENTERIMAGE, 0, 11},                // labels
+        {L"EDIT", WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, 15},                // spin edits
+        {L"EDIT", WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, 3},                 // notes
         {L"EDIT", WS_TABSTOP | ES_MULTILINE | ES_AUTOVSCROLL, WS_EX_CLIENTEDGE, 1},  // command box
         {L"LISTBOX", WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT, WS_EX_CLIENTEDGE, 1},
         {L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON, 0, 2},
         {L"BUTTON", WS_TABSTOP | BS_AUTOCHECKBOX, 0, 5},
-        {L"MinimalWindow", 0, 0, 1},                                          // splitter
+        {L"MinimalWindow", 0, 0, 1},  // splitter
         {WC_LISTVIEWW, WS_TABSTOP | LVS_REPORT, WS_EX_CLIENTEDGE, 1},
     };
     int n = 0;

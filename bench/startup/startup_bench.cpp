@@ -105,8 +105,8 @@ std::string GmSession() {
 std::wstring MakeFolder(const std::wstring& exe, const wchar_t* name) {
     wchar_t temp[MAX_PATH] = {};
     GetTempPathW(MAX_PATH, temp);
-    const std::wstring folder = std::wstring(temp) + L"karvelo-startup-" + std::to_wstring(GetCurrentProcessId()) +
-                                L"-" + name + L"\\";
+    const std::wstring folder =
+        std::wstring(temp) + L"karvelo-startup-" + std::to_wstring(GetCurrentProcessId()) + L"-" + name + L"\\";
     CreateDirectoryW(folder.c_str(), nullptr);
     CreateDirectoryW((folder + L"Settings").c_str(), nullptr);
     CopyFileW(exe.c_str(), (folder + L"karvelo.exe").c_str(), FALSE);
@@ -253,9 +253,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "startup_bench: karvelo.exe did not show the resumed session\n");
         return 1;
     }
-    std::printf("resuming a GM session of %d characters of %d macros each, to the window showing it and "
-                "answering, median of %d runs:\n",
-                kCharactors, kMacros, runs);
+    std::printf(
+        "resuming a GM session of %d characters of %d macros each, to the window showing it and "
+        "answering, median of %d runs:\n",
+        kCharactors, kMacros, runs);
     std::printf("  %-44s %7.1f ms  (min %.1f, max %.1f)\n", "karvelo.exe without a session", Median(without),
                 *std::min_element(without.begin(), without.end()), *std::max_element(without.begin(), without.end()));
     std::printf("  %-44s %7.1f ms  (min %.1f, max %.1f)\n", "karvelo.exe resuming the session", Median(with),

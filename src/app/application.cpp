@@ -36,8 +36,8 @@ bool TApplication::CreateForms(const session::Session* resume, const std::wstrin
     }
     HWND owner = MainForm.Handle();
     DestEditForm.Create(owner);
-    if (!CharactorForm.Create(owner) || !ValForm.Create(owner) || !BuffForm.Create(owner) ||
-        !DataForm.Create(owner) || !ExportForm.Create(owner))
+    if (!CharactorForm.Create(owner) || !ValForm.Create(owner) || !BuffForm.Create(owner) || !DataForm.Create(owner) ||
+        !ExportForm.Create(owner))
         return false;
     CharactorForm.SetValForm(&ValForm);
     CharactorForm.SetDataForm(&DataForm);

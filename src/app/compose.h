@@ -48,9 +48,9 @@ std::string DicePairText(std::int32_t dice, std::int32_t bonus, std::string_view
 
 // The working values of one composition.
 struct ComposeState {
-    std::string Head;     // the head token; once parsed, what followed its dice part
-    std::string Rest;     // the macro after the head token; notes are appended
-    std::string Letters;  // the dice letters of the head, "d" when not parsed
+    std::string Head;       // the head token; once parsed, what followed its dice part
+    std::string Rest;       // the macro after the head token; notes are appended
+    std::string Letters;    // the dice letters of the head, "d" when not parsed
     std::int32_t Lead = 0;  // number before the letters (dice count)
     std::int32_t Tail = 0;  // number after the letters (faces)
     std::string Bonus;      // signed bonuses collected for a parsed head

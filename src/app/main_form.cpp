@@ -234,9 +234,7 @@ bool TMainForm::CreateControls() {
         return e.Create(h, id, r.left, r.top, r.Width(), r.Height(), font);
     };
     auto label = [&](ui::Label& l, int id, const Rect& r, const char* caption,
-                     ui::TextAlign align = ui::TextAlign::Left) {
-        return l.Create(h, id, r, caption, align, true);
-    };
+                     ui::TextAlign align = ui::TextAlign::Left) { return l.Create(h, id, r, caption, align, true); };
     const auto& g = L.grid;
     ok &= label(HPLA, idHPLA, g[0], "HP");
     ok &= spin(HPDSE, idHPDSE, g[1], -kResourceLimit, kResourceLimit);
@@ -391,7 +389,8 @@ void TMainForm::Relayout() {
     ListView2.SetColumnWidth(0, FillColumnWidth());
     // The line's frame inside the strip, a margin from the window's edges.
     const int inset = L.notice.Height() > 0 ? Scale(mainform::kNoticeMargin) : 0;
-    Label12.SetBounds(Rect{L.notice.left + inset, L.notice.top + inset, L.notice.right - inset, L.notice.bottom - inset});
+    Label12.SetBounds(
+        Rect{L.notice.left + inset, L.notice.top + inset, L.notice.right - inset, L.notice.bottom - inset});
     // Controls that moved are painted afresh, and so is the ground they left:
     // Wine keeps the old bits of a moved child otherwise.
     RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
@@ -655,8 +654,8 @@ void TMainForm::SelectCharactor(int index) {
     }
 }
 
-void TMainForm::ShowParam(TTRPGParamCodes type, TDialSpinEdit& nowEdit, TDialSpinEdit& maxEdit,
-                          ui::Label& nameLabel, ui::Label& slashLabel, std::int32_t now, std::int32_t max) {
+void TMainForm::ShowParam(TTRPGParamCodes type, TDialSpinEdit& nowEdit, TDialSpinEdit& maxEdit, ui::Label& nameLabel,
+                          ui::Label& slashLabel, std::int32_t now, std::int32_t max) {
     ShowHwnd(nowEdit.Handle(), type != tpcNone);
     nameLabel.SetVisible(type != tpcNone);
     ShowHwnd(maxEdit.Handle(), type == tpcNowMax);
@@ -808,8 +807,9 @@ void TMainForm::Button1Click(const void* sender) {
     if (found) {
         if (FDestEditForm->Target().DestWnd != delivery::kNoWindow) SetNotice(Notice::Target, {});
     } else {
-        SetNotice(Notice::Target, "送り先「" + session::TargetName(CapturedTarget()) +
-                                      "」が見つからないため、送りませんでした。起動し直したときは、次に送るときにまた探します");
+        SetNotice(Notice::Target,
+                  "送り先「" + session::TargetName(CapturedTarget()) +
+                      "」が見つからないため、送りませんでした。起動し直したときは、次に送るときにまた探します");
     }
     // The next turn starts by typing, once the user is back from the client.
     FocusSearchBox();

@@ -14,15 +14,15 @@ namespace {
 constexpr int kMargin = 3;
 constexpr int kGap = 4;
 constexpr int kRowPitch = 23;
-constexpr int kRowsTop = 47;        // first row below the command box (3 + 41 + 3)
-constexpr int kCheckWidth = 60;     // "フェイト", "修正１".."修正３"
+constexpr int kRowsTop = 47;     // first row below the command box (3 + 41 + 3)
+constexpr int kCheckWidth = 60;  // "フェイト", "修正１".."修正３"
 constexpr int kCheckHeight = 17;
 constexpr int kSmallEditWidth = 56;
 constexpr int kLettersWidth = 12;
-constexpr int kSwapWidth = 72;      // "入れ替え"
+constexpr int kSwapWidth = 72;  // "入れ替え"
 constexpr int kNoteHeight = 21;
-constexpr int kCellPad = 2;         // around each control of the resource strip
-constexpr int kNamePad = 6;         // before a resource's name
+constexpr int kCellPad = 2;  // around each control of the resource strip
+constexpr int kNamePad = 6;  // before a resource's name
 
 Rect VCentered(int x, int rowTop, int rowHeight, int w, int h) {
     return Rect::FromSize(x, rowTop + (rowHeight - h) / 2, w, h);

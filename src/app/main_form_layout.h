@@ -40,14 +40,14 @@ inline constexpr int kSpinEditHeight = 22;
 inline constexpr int kLabelHeight = 16;
 
 struct Input {
-    int clientWidth = 0;   // device pixels
+    int clientWidth = 0;  // device pixels
     int clientHeight = 0;
     int dpi = ui::kBaseDpi;
     bool gmListVisible = false;
-    int gmListWidth = 0;    // device pixels, as the user left it
-    int bottomHeight = 0;   // device pixels, height of the bottom area
-    int slashWidth = 0;     // text width of the "/" labels, device pixels
-    int noticeHeight = 0;   // device pixels; 0 while the notice line is hidden
+    int gmListWidth = 0;   // device pixels, as the user left it
+    int bottomHeight = 0;  // device pixels, height of the bottom area
+    int slashWidth = 0;    // text width of the "/" labels, device pixels
+    int noticeHeight = 0;  // device pixels; 0 while the notice line is hidden
 };
 
 // The row of one ad-hoc modifier: CheckBox3, B1DSE, Label9, B1BDSE, Edit1.

@@ -30,8 +30,7 @@ std::int32_t Narrow(std::int64_t v) {
 // What play did to a character: its resources and its modifiers.
 session::Charactor PlayOf(const TDecodedTRPGCharactorData& c) {
     session::Charactor play;
-    for (int k = 0; k < ParamCount; ++k)
-        play.resources[static_cast<std::size_t>(k)] = {c.ParamNow(k), c.ParamMax(k)};
+    for (int k = 0; k < ParamCount; ++k) play.resources[static_cast<std::size_t>(k)] = {c.ParamNow(k), c.ParamMax(k)};
     for (int i = 0; i < c.Buffs().Count(); ++i) {
         const TTRPGBuff* b = c.Buffs().Items(i);
         session::Modifier m;
@@ -128,10 +127,8 @@ session::Target TMainForm::CapturedTarget() const {
     session::Target target;
     if (!FDestEditForm) return target;
     const delivery::DestEditLogic& t = FDestEditForm->Target();
-    if (t.DestKind != delivery::kKindNone)
-        target = {t.DestKind, t.DestExeName, t.DestTitle, false};
-    else if (t.Pending.kind != delivery::kKindNone)
-        target = {t.Pending.kind, t.Pending.exe, t.Pending.title, false};
+    if (t.DestKind != delivery::kKindNone) target = {t.DestKind, t.DestExeName, t.DestTitle, false};
+    else if (t.Pending.kind != delivery::kKindNone) target = {t.Pending.kind, t.Pending.exe, t.Pending.title, false};
     target.clipboard = FDestEditForm->ClipboardMode();
     return target;
 }
@@ -189,9 +186,9 @@ TMainForm::ResumeReport TMainForm::RestoreSession(const session::Session& s, con
         bottomHeight_ = ui::RescaleDpi(s.window.bottomHeight, s.window.dpi, Dpi());
         WINDOWPLACEMENT wp{sizeof wp};
         GetWindowPlacement(h, &wp);
-        const Rect frame = mainform::PlaceOnMonitors(
-            Rect::FromSize(s.window.left, s.window.top, s.window.width, s.window.height), WorkAreas(),
-            GetSystemMetrics(SM_CYCAPTION));
+        const Rect frame =
+            mainform::PlaceOnMonitors(Rect::FromSize(s.window.left, s.window.top, s.window.width, s.window.height),
+                                      WorkAreas(), GetSystemMetrics(SM_CYCAPTION));
         wp.rcNormalPosition = {frame.left, frame.top, frame.right, frame.bottom};
         wp.showCmd = SW_HIDE;
         wp.flags = 0;
@@ -283,8 +280,7 @@ TMainForm::ResumeReport TMainForm::RestoreSession(const session::Session& s, con
 void TMainForm::RestoreTarget(const session::Session& s, ResumeReport& report) {
     if (FDestEditForm) {
         FDestEditForm->SetClipboardMode(s.target.clipboard);
-        if (s.target.kind != delivery::kKindNone &&
-            !FDestEditForm->Resume(s.target.kind, s.target.exe, s.target.title))
+        if (s.target.kind != delivery::kKindNone && !FDestEditForm->Resume(s.target.kind, s.target.exe, s.target.title))
             report.missingTarget = session::TargetName(s.target);
         SetText("Karvelo : " + FDestEditForm->DestName());
     }

@@ -46,8 +46,12 @@ std::optional<std::uint8_t> KindOf(std::string_view text) {
 Json ModifierJson(const Modifier& m) {
     Json tags = Json::array();
     for (const std::string& tag : m.tags) tags.push_back(Utf8(tag));
-    return Json{{"name", Utf8(m.name)}, {"dice", m.dice},           {"bonus", m.bonus},
-                {"tags", std::move(tags)},  {"rounds", std::max(0, m.rounds)}, {"active", m.checked}};
+    return Json{{"name", Utf8(m.name)},
+                {"dice", m.dice},
+                {"bonus", m.bonus},
+                {"tags", std::move(tags)},
+                {"rounds", std::max(0, m.rounds)},
+                {"active", m.checked}};
 }
 
 Json CharactorJson(const Charactor& c) {
@@ -139,7 +143,8 @@ const Json& ArrayAt(const Json& object, const std::string& path, const char* key
                     const char* tooMany) {
     const Json& v = Member(object, path, key);
     if (!v.is_array()) WrongType(Join(path, key), "配列");
-    if (v.size() > maxItems) Refuse(std::string(tooMany) + "（" + Number(static_cast<std::int64_t>(maxItems)) + "まで）");
+    if (v.size() > maxItems)
+        Refuse(std::string(tooMany) + "（" + Number(static_cast<std::int64_t>(maxItems)) + "まで）");
     return v;
 }
 
@@ -150,8 +155,9 @@ std::int32_t IntAt(const Json& object, const std::string& path, const char* key,
     if (!v.is_number_integer()) WrongType(Join(path, key), "整数");
     // The parser keeps every number without a sign as unsigned.
     const bool huge = v.is_number_unsigned() && v.get<std::uint64_t>() > static_cast<std::uint64_t>(INT64_MAX);
-    const std::int64_t n = huge ? 0 : v.is_number_unsigned() ? static_cast<std::int64_t>(v.get<std::uint64_t>())
-                                                              : v.get<std::int64_t>();
+    const std::int64_t n = huge                     ? 0
+                           : v.is_number_unsigned() ? static_cast<std::int64_t>(v.get<std::uint64_t>())
+                                                    : v.get<std::int64_t>();
     if (huge || n < lo || n > hi)
         Refuse("「" + Join(path, key) + "」は" + Number(lo) + "～" + Number(hi) + "の整数でなければなりません");
     return static_cast<std::int32_t>(n);
@@ -321,19 +327,17 @@ std::string ToJson(const Session& s) {
         {"karvelo", "session"},
         {"version", kFormatVersion},
         {"mode", s.gmMode ? "GM" : "PL"},
-        {"target",
-         Json{{"kind", KindText(s.target.kind)},
-              {"exe", Utf8(s.target.exe)},
-              {"title", Utf8(s.target.title)},
-              {"clipboard", s.target.clipboard}}},
+        {"target", Json{{"kind", KindText(s.target.kind)},
+                        {"exe", Utf8(s.target.exe)},
+                        {"title", Utf8(s.target.title)},
+                        {"clipboard", s.target.clipboard}}},
         {"characters", std::move(characters)},
         {"current", current},
         {"round", std::max(0, s.round)},
-        {"turn",
-         Json{{"fate", s.turn.fate},
-              {"fateCount", s.turn.fateCount},
-              {"adHoc", std::move(adHoc)},
-              {"swap", s.turn.swapped}}},
+        {"turn", Json{{"fate", s.turn.fate},
+                      {"fateCount", s.turn.fateCount},
+                      {"adHoc", std::move(adHoc)},
+                      {"swap", s.turn.swapped}}},
         {"command", Utf8(s.command)},
         {"macro", std::max(-1, s.macro)},
         {"search", Utf8(s.search)},

@@ -112,8 +112,8 @@ void TSessionKeeper::Attach(TMainForm& form, const TMainForm::ResumeReport& repo
     }
     Notice(TMainForm::Notice::Resume, resume);
     if (!report.missingTarget.empty())
-        Notice(TMainForm::Notice::Target, "前回の送り先「" + report.missingTarget +
-                                              "」が見つかりません。起動すれば、送るときに探します");
+        Notice(TMainForm::Notice::Target,
+               "前回の送り先「" + report.missingTarget + "」が見つかりません。起動すれば、送るときに探します");
     if (secondInstance_)
         Notice(TMainForm::Notice::Instance,
                "このフォルダーの Karvelo がもう 1 つ動いているため、このウィンドウの状態は保存しません");
@@ -175,8 +175,7 @@ void TSessionKeeper::Written() {
         failureShown_ = true;
         // Written again, whatever changes meanwhile, as soon as it can be.
         last_.reset();
-        if (form_ && form_->Handle() && !timer_)
-            timer_ = SetTimer(form_->Handle(), kTimerId, kRetryMs, nullptr) != 0;
+        if (form_ && form_->Handle() && !timer_) timer_ = SetTimer(form_->Handle(), kTimerId, kRetryMs, nullptr) != 0;
     }
 }
 

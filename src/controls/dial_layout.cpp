@@ -22,10 +22,8 @@ TDialParts LayoutParts(int clientWidth, int clientHeight, int upDownWidth, int d
     TDialParts p;
     p.Dial = {clientWidth - dialWidth, 0, dialWidth, clientHeight};
     const int upLeft = clientWidth - dialWidth - upDownWidth;
-    if (border3d)
-        p.UpDown = {upLeft, -one, upDownWidth, clientHeight + 2 * one};
-    else
-        p.UpDown = {upLeft, one, upDownWidth, clientHeight - 3 * one};
+    if (border3d) p.UpDown = {upLeft, -one, upDownWidth, clientHeight + 2 * one};
+    else p.UpDown = {upLeft, one, upDownWidth, clientHeight - 3 * one};
     return p;
 }
 

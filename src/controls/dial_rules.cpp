@@ -126,8 +126,7 @@ int64_t TDialRules::ReadValue(std::string_view text) const {
 }
 
 int64_t TDialRules::StepTarget(int64_t value, TUDBtnType button) const {
-    return ClampValue(button == TUDBtnType::btNext ? SaturatingAdd(value, Increment)
-                                                   : SaturatingSub(value, Increment));
+    return ClampValue(button == TUDBtnType::btNext ? SaturatingAdd(value, Increment) : SaturatingSub(value, Increment));
 }
 
 int64_t TDialRules::DialTarget(int64_t value, int64_t dy) const {
@@ -135,8 +134,8 @@ int64_t TDialRules::DialTarget(int64_t value, int64_t dy) const {
 }
 
 bool AcceptsChar(char32_t c, bool editorEnabled, int selStart, char32_t decimalSeparator) {
-    bool accepted = c == U'+' || c == U'-' || (c >= U'0' && c <= U'9') || c == decimalSeparator ||
-                    (c < 32 && c != 13 && c != 10);
+    bool accepted =
+        c == U'+' || c == U'-' || (c >= U'0' && c <= U'9') || c == decimalSeparator || (c < 32 && c != 13 && c != 10);
     if (!editorEnabled && accepted && (c >= 32 || c == 8)) accepted = false;
     if (c == U'.') accepted = false;
     if ((c == U'+' || c == U'-') && selStart != 0) accepted = false;

@@ -93,18 +93,18 @@ constexpr UINT kArrowRepeatDelay = 50;
 
 bool IsMouseButtonMessage(UINT msg) {
     switch (msg) {
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK:
-    case WM_LBUTTONUP:
-    case WM_RBUTTONDOWN:
-    case WM_RBUTTONDBLCLK:
-    case WM_RBUTTONUP:
-    case WM_MBUTTONDOWN:
-    case WM_MBUTTONDBLCLK:
-    case WM_MBUTTONUP:
-        return true;
-    default:
-        return false;
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONDBLCLK:
+        case WM_LBUTTONUP:
+        case WM_RBUTTONDOWN:
+        case WM_RBUTTONDBLCLK:
+        case WM_RBUTTONUP:
+        case WM_MBUTTONDOWN:
+        case WM_MBUTTONDBLCLK:
+        case WM_MBUTTONUP:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -245,7 +245,8 @@ void TDialSpinEdit::SetAlignment(TAlignment alignment) {
     const std::wstring text = Text();
     HFONT font = reinterpret_cast<HFONT>(SendMessageW(old, WM_GETFONT, 0, 0));
     const DWORD exStyle = static_cast<DWORD>(GetWindowLongPtrW(old, GWL_EXSTYLE));
-    const DWORD keepStyle = static_cast<DWORD>(GetWindowLongPtrW(old, GWL_STYLE)) & (WS_VISIBLE | WS_DISABLED | WS_TABSTOP);
+    const DWORD keepStyle =
+        static_cast<DWORD>(GetWindowLongPtrW(old, GWL_STYLE)) & (WS_VISIBLE | WS_DISABLED | WS_TABSTOP);
     const bool hadFocus = GetFocus() == old;
     HWND before = GetWindow(old, GW_HWNDPREV);
 
@@ -412,9 +413,7 @@ void TDialSpinEdit::ArrowRepeat() {
     if (FOverHeldArrow) ArrowStep();
 }
 
-void TDialSpinEdit::ArrowStep() {
-    StepValue(FHeldArrow == TArrow::Up ? TUDBtnType::btNext : TUDBtnType::btPrev);
-}
+void TDialSpinEdit::ArrowStep() { StepValue(FHeldArrow == TArrow::Up ? TUDBtnType::btNext : TUDBtnType::btPrev); }
 
 void TDialSpinEdit::ArrowUp() {
     EndArrowPress();
@@ -535,161 +534,156 @@ LRESULT TDialSpinEdit::Default(UINT msg, WPARAM wParam, LPARAM lParam) {
 
 LRESULT TDialSpinEdit::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
-    case ui::kReflectedCommand:
-        if (HIWORD(wParam) == EN_CHANGE && reinterpret_cast<HWND>(lParam) == FHandle && !FInSetText) {
-            // The EDIT also reports replacing a selection with the same text.
-            std::wstring now = Text();
-            if (now != FLastText) {
-                FLastText = std::move(now);
-                FireChange();
+        case ui::kReflectedCommand:
+            if (HIWORD(wParam) == EN_CHANGE && reinterpret_cast<HWND>(lParam) == FHandle && !FInSetText) {
+                // The EDIT also reports replacing a selection with the same text.
+                std::wstring now = Text();
+                if (now != FLastText) {
+                    FLastText = std::move(now);
+                    FireChange();
+                }
             }
-        }
-        return 0;
-
-    case WM_SETTEXT: {
-        const wchar_t* p = reinterpret_cast<const wchar_t*>(lParam);
-        std::wstring next = p ? p : L"";
-        if (next == Text()) return TRUE;
-        LRESULT r;
-        {
-            // A multi-line EDIT sends no EN_CHANGE for WM_SETTEXT (a single-line
-            // one does); the change is reported here, once, either way.
-            TFlagScope inSet(FInSetText);
-            r = Default(msg, wParam, lParam);
-        }
-        FLastText = Text();
-        if (FApiSetText)
-            FChangePending = true;
-        else
-            FireChange();
-        return r;
-    }
-
-    case WM_CHAR:
-        // Tab belongs to focus navigation; the multi-line EDIT would insert it.
-        if (wParam == L'\t') return 0;
-        if (!AcceptsChar(static_cast<wchar_t>(wParam))) {
-            MessageBeep(MB_OK);
             return 0;
+
+        case WM_SETTEXT: {
+            const wchar_t* p = reinterpret_cast<const wchar_t*>(lParam);
+            std::wstring next = p ? p : L"";
+            if (next == Text()) return TRUE;
+            LRESULT r;
+            {
+                // A multi-line EDIT sends no EN_CHANGE for WM_SETTEXT (a single-line
+                // one does); the change is reported here, once, either way.
+                TFlagScope inSet(FInSetText);
+                r = Default(msg, wParam, lParam);
+            }
+            FLastText = Text();
+            if (FApiSetText) FChangePending = true;
+            else FireChange();
+            return r;
         }
-        break;
 
-    case WM_KEYDOWN:
-        if (wParam == VK_UP)
-            StepValue(TUDBtnType::btNext);
-        else if (wParam == VK_DOWN)
-            StepValue(TUDBtnType::btPrev);
-        break;
+        case WM_CHAR:
+            // Tab belongs to focus navigation; the multi-line EDIT would insert it.
+            if (wParam == L'\t') return 0;
+            if (!AcceptsChar(static_cast<wchar_t>(wParam))) {
+                MessageBeep(MB_OK);
+                return 0;
+            }
+            break;
 
-    case WM_GETDLGCODE: {
-        // A multi-line EDIT asks for every key, Tab included, which would keep
-        // the dialog manager from moving the focus on; Enter still comes here.
-        LRESULT code = Default(msg, wParam, lParam);
-        const MSG* m = reinterpret_cast<const MSG*>(lParam);
-        if (m && (m->message == WM_KEYDOWN || m->message == WM_CHAR) && m->wParam == VK_TAB)
-            code &= ~static_cast<LRESULT>(DLGC_WANTALLKEYS | DLGC_WANTTAB);
-        return code;
-    }
+        case WM_KEYDOWN:
+            if (wParam == VK_UP) StepValue(TUDBtnType::btNext);
+            else if (wParam == VK_DOWN) StepValue(TUDBtnType::btPrev);
+            break;
 
-    case WM_LBUTTONDOWN: {
-        if (PartsMouse(msg, wParam, lParam)) return 0;
-        // The EDIT takes the focus while it handles the press.
-        TFlagScope press(FLeftPress);
-        return Default(msg, wParam, lParam);
-    }
-
-    case WM_LBUTTONDBLCLK:
-    case WM_LBUTTONUP:
-    case WM_RBUTTONDOWN:
-    case WM_RBUTTONDBLCLK:
-    case WM_RBUTTONUP:
-    case WM_MBUTTONDOWN:
-    case WM_MBUTTONDBLCLK:
-    case WM_MBUTTONUP:
-    case WM_MOUSEMOVE:
-        if (PartsMouse(msg, wParam, lParam)) return 0;
-        break;
-
-    case WM_MOUSELEAVE:
-        FTrackingLeave = false;
-        FUpDownPart.SetHot(TArrow::None);
-        break;
-
-    case WM_CAPTURECHANGED:
-        // Released, or taken by another window (a message box, a menu).
-        if (reinterpret_cast<HWND>(lParam) != FHandle) {
-            EndArrowPress();
-            EndDialDrag();
+        case WM_GETDLGCODE: {
+            // A multi-line EDIT asks for every key, Tab included, which would keep
+            // the dialog manager from moving the focus on; Enter still comes here.
+            LRESULT code = Default(msg, wParam, lParam);
+            const MSG* m = reinterpret_cast<const MSG*>(lParam);
+            if (m && (m->message == WM_KEYDOWN || m->message == WM_CHAR) && m->wParam == VK_TAB)
+                code &= ~static_cast<LRESULT>(DLGC_WANTALLKEYS | DLGC_WANTTAB);
+            return code;
         }
-        break;
 
-    case WM_TIMER:
-        if (wParam == kArrowTimer) {
-            ArrowRepeat();
-            return 0;
+        case WM_LBUTTONDOWN: {
+            if (PartsMouse(msg, wParam, lParam)) return 0;
+            // The EDIT takes the focus while it handles the press.
+            TFlagScope press(FLeftPress);
+            return Default(msg, wParam, lParam);
         }
-        break;
 
-    case WM_SETCURSOR:
-        if (reinterpret_cast<HWND>(wParam) == FHandle && LOWORD(lParam) == HTCLIENT && PartsCursor()) return TRUE;
-        break;
+        case WM_LBUTTONDBLCLK:
+        case WM_LBUTTONUP:
+        case WM_RBUTTONDOWN:
+        case WM_RBUTTONDBLCLK:
+        case WM_RBUTTONUP:
+        case WM_MBUTTONDOWN:
+        case WM_MBUTTONDBLCLK:
+        case WM_MBUTTONUP:
+        case WM_MOUSEMOVE:
+            if (PartsMouse(msg, wParam, lParam)) return 0;
+            break;
 
-    case WM_PAINT:
-        return Paint(wParam, lParam);
+        case WM_MOUSELEAVE:
+            FTrackingLeave = false;
+            FUpDownPart.SetHot(TArrow::None);
+            break;
 
-    case WM_PRINTCLIENT:
-        return PaintInto(reinterpret_cast<HDC>(wParam), msg, wParam, lParam);
+        case WM_CAPTURECHANGED:
+            // Released, or taken by another window (a message box, a menu).
+            if (reinterpret_cast<HWND>(lParam) != FHandle) {
+                EndArrowPress();
+                EndDialDrag();
+            }
+            break;
 
-    case WM_ERASEBKGND: {
-        // The parts paint their own background.
-        HDC dc = reinterpret_cast<HDC>(wParam);
-        const int saved = SaveDC(dc);
-        RECT parts = PartsRect();
-        ExcludeClipRect(dc, parts.left, parts.top, parts.right, parts.bottom);
-        LRESULT r = Default(msg, wParam, lParam);
-        RestoreDC(dc, saved);
-        return r;
-    }
+        case WM_TIMER:
+            if (wParam == kArrowTimer) {
+                ArrowRepeat();
+                return 0;
+            }
+            break;
 
-    case WM_THEMECHANGED:
-        FUpDownPart.ThemeChanged();
-        break;
+        case WM_SETCURSOR:
+            if (reinterpret_cast<HWND>(wParam) == FHandle && LOWORD(lParam) == HTCLIENT && PartsCursor()) return TRUE;
+            break;
 
-    case WM_SETFOCUS: {
-        LRESULT r = Default(msg, wParam, lParam);
-        if (FAutoSelect && !FLeftPress) SendMessageW(FHandle, EM_SETSEL, 0, -1);
-        return r;
-    }
+        case WM_PAINT:
+            return Paint(wParam, lParam);
 
-    case WM_KILLFOCUS: {
-        LRESULT r = Default(msg, wParam, lParam);
-        const int64_t v = Value();
-        const int64_t c = ClampValue(v);
-        if (c != v) SetValue(c);
-        return r;
-    }
+        case WM_PRINTCLIENT:
+            return PaintInto(reinterpret_cast<HDC>(wParam), msg, wParam, lParam);
 
-    case WM_CUT:
-    case WM_PASTE:
-        if (!FEditorEnabled || FReadOnly) return 0;
-        break;
+        case WM_ERASEBKGND: {
+            // The parts paint their own background.
+            HDC dc = reinterpret_cast<HDC>(wParam);
+            const int saved = SaveDC(dc);
+            RECT parts = PartsRect();
+            ExcludeClipRect(dc, parts.left, parts.top, parts.right, parts.bottom);
+            LRESULT r = Default(msg, wParam, lParam);
+            RestoreDC(dc, saved);
+            return r;
+        }
 
-    case WM_SIZE: {
-        // The EDIT resets its formatting rectangle to the client area here.
-        LRESULT r = Default(msg, wParam, lParam);
-        if (!FCreating) LayoutParts();
-        return r;
-    }
+        case WM_THEMECHANGED:
+            FUpDownPart.ThemeChanged();
+            break;
 
-    case WM_SETFONT: {
-        // A new font changes the minimum height and, like a resize, resets the
-        // formatting rectangle; LayoutParts sets it again, or resizes the
-        // control, whose WM_SIZE does.
-        LRESULT r = Default(msg, wParam, lParam);
-        if (!FCreating) LayoutParts();
-        return r;
-    }
+        case WM_SETFOCUS: {
+            LRESULT r = Default(msg, wParam, lParam);
+            if (FAutoSelect && !FLeftPress) SendMessageW(FHandle, EM_SETSEL, 0, -1);
+            return r;
+        }
 
+        case WM_KILLFOCUS: {
+            LRESULT r = Default(msg, wParam, lParam);
+            const int64_t v = Value();
+            const int64_t c = ClampValue(v);
+            if (c != v) SetValue(c);
+            return r;
+        }
+
+        case WM_CUT:
+        case WM_PASTE:
+            if (!FEditorEnabled || FReadOnly) return 0;
+            break;
+
+        case WM_SIZE: {
+            // The EDIT resets its formatting rectangle to the client area here.
+            LRESULT r = Default(msg, wParam, lParam);
+            if (!FCreating) LayoutParts();
+            return r;
+        }
+
+        case WM_SETFONT: {
+            // A new font changes the minimum height and, like a resize, resets the
+            // formatting rectangle; LayoutParts sets it again, or resizes the
+            // control, whose WM_SIZE does.
+            LRESULT r = Default(msg, wParam, lParam);
+            if (!FCreating) LayoutParts();
+            return r;
+        }
     }
     return Default(msg, wParam, lParam);
 }

@@ -111,8 +111,8 @@ private:
 
     // The edit at its final height with its font, and both parts at their
     // final places, so that nothing is moved or laid out again afterwards.
-    bool CreateWindowAndParts(HWND parent, int id, int x, int y, int w, int h, const std::wstring& text,
-                              DWORD exStyle, DWORD keepStyle, HFONT font);
+    bool CreateWindowAndParts(HWND parent, int id, int x, int y, int w, int h, const std::wstring& text, DWORD exStyle,
+                              DWORD keepStyle, HFONT font);
     void Detach();
     std::wstring Text() const;
     void ReplaceText(const std::wstring& text);
@@ -165,7 +165,7 @@ private:
     TArrow FHeldArrow = TArrow::None;  // the arrow the left button went down on
     bool FOverHeldArrow = false;       // and whether the pointer is on it now
     bool FTrackingLeave = false;       // a WM_MOUSELEAVE is asked for
-    bool FCreating = false;       // the parts are being made at their places
+    bool FCreating = false;            // the parts are being made at their places
 };
 
 }  // namespace karvelo

@@ -54,32 +54,32 @@ void TDireDrawPanel::MouseInput(UINT msg, WPARAM wParam, LPARAM lParam) {
     const int y = GET_Y_LPARAM(lParam) - FBounds.Top;
     const TShiftState shift = ShiftFromKeyFlags(wParam);
     switch (msg) {
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK:
-        if (OnMouseDown) OnMouseDown(TMouseButton::mbLeft, shift, x, y);
-        break;
-    case WM_RBUTTONDOWN:
-    case WM_RBUTTONDBLCLK:
-        if (OnMouseDown) OnMouseDown(TMouseButton::mbRight, shift, x, y);
-        break;
-    case WM_MBUTTONDOWN:
-    case WM_MBUTTONDBLCLK:
-        if (OnMouseDown) OnMouseDown(TMouseButton::mbMiddle, shift, x, y);
-        break;
-    case WM_MOUSEMOVE:
-        if (OnMouseMove) OnMouseMove(shift, x, y);
-        break;
-    case WM_LBUTTONUP:
-        if (OnMouseUp) OnMouseUp(TMouseButton::mbLeft, shift, x, y);
-        break;
-    case WM_RBUTTONUP:
-        if (OnMouseUp) OnMouseUp(TMouseButton::mbRight, shift, x, y);
-        break;
-    case WM_MBUTTONUP:
-        if (OnMouseUp) OnMouseUp(TMouseButton::mbMiddle, shift, x, y);
-        break;
-    default:
-        break;
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONDBLCLK:
+            if (OnMouseDown) OnMouseDown(TMouseButton::mbLeft, shift, x, y);
+            break;
+        case WM_RBUTTONDOWN:
+        case WM_RBUTTONDBLCLK:
+            if (OnMouseDown) OnMouseDown(TMouseButton::mbRight, shift, x, y);
+            break;
+        case WM_MBUTTONDOWN:
+        case WM_MBUTTONDBLCLK:
+            if (OnMouseDown) OnMouseDown(TMouseButton::mbMiddle, shift, x, y);
+            break;
+        case WM_MOUSEMOVE:
+            if (OnMouseMove) OnMouseMove(shift, x, y);
+            break;
+        case WM_LBUTTONUP:
+            if (OnMouseUp) OnMouseUp(TMouseButton::mbLeft, shift, x, y);
+            break;
+        case WM_RBUTTONUP:
+            if (OnMouseUp) OnMouseUp(TMouseButton::mbRight, shift, x, y);
+            break;
+        case WM_MBUTTONUP:
+            if (OnMouseUp) OnMouseUp(TMouseButton::mbMiddle, shift, x, y);
+            break;
+        default:
+            break;
     }
 }
 

@@ -27,10 +27,10 @@ struct Psapi {
     Psapi() {
         HMODULE lib = LoadLibraryW(L"psapi.dll");
         if (!lib) return;
-        enumProcessModules = reinterpret_cast<EnumProcessModulesFn>(
-            reinterpret_cast<void*>(GetProcAddress(lib, "EnumProcessModules")));
-        getModuleBaseNameW = reinterpret_cast<GetModuleBaseNameWFn>(
-            reinterpret_cast<void*>(GetProcAddress(lib, "GetModuleBaseNameW")));
+        enumProcessModules =
+            reinterpret_cast<EnumProcessModulesFn>(reinterpret_cast<void*>(GetProcAddress(lib, "EnumProcessModules")));
+        getModuleBaseNameW =
+            reinterpret_cast<GetModuleBaseNameWFn>(reinterpret_cast<void*>(GetProcAddress(lib, "GetModuleBaseNameW")));
         if (!enumProcessModules || !getModuleBaseNameW) enumProcessModules = nullptr, getModuleBaseNameW = nullptr;
     }
     static const Psapi& Get() {
@@ -168,13 +168,9 @@ std::string Win32Desktop::ExeBaseName(WindowHandle window) {
     return text::WideToSjis(std::wstring_view(name, wcsnlen(name, MAX_PATH)));
 }
 
-WindowHandle Win32Desktop::FirstChild(WindowHandle window) {
-    return FromHwnd(GetWindow(ToHwnd(window), GW_CHILD));
-}
+WindowHandle Win32Desktop::FirstChild(WindowHandle window) { return FromHwnd(GetWindow(ToHwnd(window), GW_CHILD)); }
 
-WindowHandle Win32Desktop::NextSibling(WindowHandle window) {
-    return FromHwnd(GetWindow(ToHwnd(window), GW_HWNDNEXT));
-}
+WindowHandle Win32Desktop::NextSibling(WindowHandle window) { return FromHwnd(GetWindow(ToHwnd(window), GW_HWNDNEXT)); }
 
 bool Win32Desktop::WindowExists(WindowHandle window) { return IsWindow(ToHwnd(window)) != FALSE; }
 

@@ -20,9 +20,9 @@ constexpr int kRadioCount = 5;
 // places; the other windows' choice and its list sit below them, and the
 // buttons and the check box below the list.
 constexpr int kClientWidth = 393, kClientHeight = 245;
-constexpr ui::Rect kRadioBounds[kRadioCount] = {
-    ui::Rect::FromSize(4, 8, 385, 17), ui::Rect::FromSize(4, 24, 385, 17), ui::Rect::FromSize(4, 40, 385, 17),
-    ui::Rect::FromSize(4, 56, 389, 17), ui::Rect::FromSize(4, 72, 385, 17)};
+constexpr ui::Rect kRadioBounds[kRadioCount] = {ui::Rect::FromSize(4, 8, 385, 17), ui::Rect::FromSize(4, 24, 385, 17),
+                                                ui::Rect::FromSize(4, 40, 385, 17), ui::Rect::FromSize(4, 56, 389, 17),
+                                                ui::Rect::FromSize(4, 72, 385, 17)};
 constexpr ui::Rect kListView1Bounds = ui::Rect::FromSize(20, 92, 369, 116);
 constexpr int kTitleColumnWidth = 240, kExeColumnWidth = 108;
 constexpr ui::Rect kButton1Bounds = ui::Rect::FromSize(236, 220, 75, 25);

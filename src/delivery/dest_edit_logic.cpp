@@ -167,9 +167,7 @@ std::string DestEditLogic::CaptionOf(std::string_view name, WindowHandle window)
     return std::string(name) + ':' + (title != titles_.end() ? title->second : std::string());
 }
 
-std::string DestEditLogic::DestName() const {
-    return DestKind == kKindOtherWindow ? DestExeName : KindName(DestKind);
-}
+std::string DestEditLogic::DestName() const { return DestKind == kKindOtherWindow ? DestExeName : KindName(DestKind); }
 
 void DestEditLogic::Store(WindowHandle input, WindowHandle window, std::uint8_t kind) {
     DestInput = input;

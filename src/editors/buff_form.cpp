@@ -57,8 +57,7 @@ bool TBuffForm::CreateSpin(TDialSpinEdit& spin, int id, const ui::Rect& r96, std
 
 bool TBuffForm::Create(HWND owner) {
     if (Handle()) return true;
-    if (!ui::Form::Create(owner, "能力値修正の設定", kClientWidth, kClientHeight, ui::FormStyle::Dialog))
-        return false;
+    if (!ui::Form::Create(owner, "能力値修正の設定", kClientWidth, kClientHeight, ui::FormStyle::Dialog)) return false;
     HWND h = Handle();
     auto at = [this](const ui::Rect& r96) { return ui::ScaleDpi(r96, Dpi()); };
     // Creation order is the tab order.

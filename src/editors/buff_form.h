@@ -48,22 +48,22 @@ public:
     // The rounds box and "ターン" show only while "永久" is not ticked.
     void CheckBox1Click();
 
-    ui::Label Label1;  // "状態名"
-    ui::Edit Edit1;    // Name
-    ui::GroupBox GroupBox1;  // "修正変数/タグ"
+    ui::Label Label1;                // "状態名"
+    ui::Edit Edit1;                  // Name
+    ui::GroupBox GroupBox1;          // "修正変数/タグ"
     ui::CheckListBox CheckListBox1;  // the tag choices
-    ui::GroupBox GroupBox2;  // "修正変数/タグ(自由入力)"
-    ui::Edit Memo1;    // further tags, one per line
-    ui::Label Label2;  // "効果量"
-    TDialSpinEdit DSE2;  // EffectDices
-    ui::Label Label3;  // "d/r"
-    TDialSpinEdit DSE3;  // EffectVal
-    ui::Label Label4;  // "継続ラウンド数"
-    ui::CheckBox CheckBox1;  // "永久"
-    TDialSpinEdit DSE1;  // Left
-    ui::Label Label5;  // "ターン"
-    ui::Button Button1;  // "OK"
-    ui::Button Button2;  // "キャンセル"
+    ui::GroupBox GroupBox2;          // "修正変数/タグ(自由入力)"
+    ui::Edit Memo1;                  // further tags, one per line
+    ui::Label Label2;                // "効果量"
+    TDialSpinEdit DSE2;              // EffectDices
+    ui::Label Label3;                // "d/r"
+    TDialSpinEdit DSE3;              // EffectVal
+    ui::Label Label4;                // "継続ラウンド数"
+    ui::CheckBox CheckBox1;          // "永久"
+    TDialSpinEdit DSE1;              // Left
+    ui::Label Label5;                // "ターン"
+    ui::Button Button1;              // "OK"
+    ui::Button Button2;              // "キャンセル"
 
 private:
     bool CreateSpin(TDialSpinEdit& spin, int id, const ui::Rect& r96, std::int64_t min, std::int64_t max);

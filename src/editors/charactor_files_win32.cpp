@@ -4,8 +4,8 @@
 
 #include "editors/charactor_files.h"
 #include "editors/find_file.h"
-#include "text/file_io.h"
 #include "text/codepage.h"
+#include "text/file_io.h"
 #include "ui/application.h"
 
 namespace karvelo::charaform {
@@ -48,7 +48,9 @@ std::vector<std::string> Win32CharactorFiles::Find(const std::string& pattern, s
     return names;
 }
 
-void Win32CharactorFiles::Write(const std::string& path, std::string_view bytes) { WriteWholeFile(PathOf(path), bytes); }
+void Win32CharactorFiles::Write(const std::string& path, std::string_view bytes) {
+    WriteWholeFile(PathOf(path), bytes);
+}
 
 void Win32CharactorFiles::RemoveLeftovers(const std::string& folder) {
     RemoveLeftoverTemporaryFiles(PathOf(folder), kFileExtension);

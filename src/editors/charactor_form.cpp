@@ -65,7 +65,8 @@ TCharactorForm::~TCharactorForm() = default;
 
 bool TCharactorForm::Create(HWND owner) {
     if (Handle()) return true;
-    if (!ui::Form::Create(owner, "キャラクターの設定", kClientWidth, kClientHeight, ui::FormStyle::Dialog)) return false;
+    if (!ui::Form::Create(owner, "キャラクターの設定", kClientWidth, kClientHeight, ui::FormStyle::Dialog))
+        return false;
     auto At = [this](const Rect& r96) { return ui::ScaleDpi(r96, Dpi()); };
     HWND h = Handle();
 
@@ -186,9 +187,7 @@ void TCharactorForm::RemoveEntry(int row) {
     FitListColumn();
 }
 
-void TCharactorForm::DropEntry(int row) {
-    PostMessageW(Handle(), kDropEntryMessage, static_cast<WPARAM>(row), 0);
-}
+void TCharactorForm::DropEntry(int row) { PostMessageW(Handle(), kDropEntryMessage, static_cast<WPARAM>(row), 0); }
 
 void TCharactorForm::SelectEntry(int row, bool selected) { ListView2.SetSelected(row, selected); }
 
@@ -231,9 +230,7 @@ void TCharactorForm::SetMode(bool gmMode) {
 
 bool TCharactorForm::RunModal() { return ui::Form::ShowModal() == ui::ModalResult::OK; }
 
-bool TCharactorForm::Confirm(const std::string& text) {
-    return ui::MessageBoxSjis(Handle(), text, MB_YESNO) == IDYES;
-}
+bool TCharactorForm::Confirm(const std::string& text) { return ui::MessageBoxSjis(Handle(), text, MB_YESNO) == IDYES; }
 
 void TCharactorForm::ReportError(const std::string& message) {
     errors_.push_back(message);

@@ -115,7 +115,8 @@ bool TCharactorPages::Create(HWND parent, const Rect& bounds, int dpi) {
     int notesTop = kRowTop + kRowStep * ParamCount + 8;
     ok &= Label8.Create(p, idLabel8, R(12, notesTop, 470, 15),
                         "パラメータは最大値を、最大値がないなら初期の現在値を設定します。");
-    ok &= Label9.Create(p, idLabel9, R(12, notesTop + 18, 470, 15), "最大値がない時、パラメータは9999が最大となります。");
+    ok &=
+        Label9.Create(p, idLabel9, R(12, notesTop + 18, 470, 15), "最大値がない時、パラメータは9999が最大となります。");
 
     // ---- 変数
     p = values.Handle();
@@ -186,8 +187,7 @@ bool TCharactorPages::Create(HWND parent, const Rect& bounds, int dpi) {
                          "変数またはタグ：");
     ok &= ComboBox5.Create(p, idComboBox5, Rect{g.left + S(110), rowTop, g.left + S(310), rowTop + S(200)},
                            ui::ComboStyle::Editable);
-    ok &= Button3.Create(p, idButton3, Rect{g.left + S(318), rowTop - S(1), g.left + S(398), rowTop + S(22)},
-                         "↑入力↑");
+    ok &= Button3.Create(p, idButton3, Rect{g.left + S(318), rowTop - S(1), g.left + S(398), rowTop + S(22)}, "↑入力↑");
     Button3.onClick = [this] { Button3Click(); };
     // The group box frames controls that are its siblings: below them in the
     // Z order, clipping them out, and transparent so that the tab control

@@ -70,8 +70,8 @@ public:
     void FillVariableChoices();
     void TabControl1Change();
     void PageControl1Change();
-    void A1Click();  // "編集(&E)", also a double-click on ListView1
-    void D1Click();  // "削除(&D)"
+    void A1Click();       // "編集(&E)", also a double-click on ListView1
+    void D1Click();       // "削除(&D)"
     void Button3Click();  // "↑入力↑"
     // "読み込み": the data dialog; what it read replaces the character on
     // the pages or is added to it (nothing is written to a file here).
@@ -92,7 +92,7 @@ public:
     // "基本設定"
     ui::Label Label1;  // "名前"
     ui::Edit Edit1;
-    ui::Label Label2;  // "データ"
+    ui::Label Label2;    // "データ"
     ui::Button Button5;  // "読み込み"
     ui::Button Button6;  // "書き出し"
     ui::Edit Edit2, Edit3, Edit4, Edit5;

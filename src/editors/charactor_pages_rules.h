@@ -17,7 +17,7 @@ namespace karvelo::charaform {
 
 // The items of the type boxes, in the order of TTRPGParamCodes.
 inline constexpr std::array<std::string_view, 3> kParamTypeItems = {"最大値と現在値を定義", "現在値のみ定義",
-                                                                     "定義しない"};
+                                                                    "定義しない"};
 // The display names shown before any character was loaded.
 inline constexpr std::array<std::string_view, ParamCount> kDefaultParamNames = {"HP", "MP", "FP", "FMP"};
 // The number boxes of the parameter rows.

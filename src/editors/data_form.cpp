@@ -71,7 +71,8 @@ bool TDataForm::Create(HWND owner) {
                               "置き換える（名前・パラメータ・変数・メッセージを読み込んだ内容にする）", true);
     ok &= RadioButton5.Create(h, idRadioButton5, At(kRadioButton5),
                               "追加する（変数とメッセージを後ろに加え、名前とパラメータはそのまま）", false);
-    ok &= Label3.Create(h, idLabel3, At(kLabel3), "読み込んだ内容はページに入るだけで、ファイルにはまだ書き込まれません。");
+    ok &= Label3.Create(h, idLabel3, At(kLabel3),
+                        "読み込んだ内容はページに入るだけで、ファイルにはまだ書き込まれません。");
     ok &= Button1.Create(h, IDOK, At(kButton1), "OK");
     ok &= Button2.Create(h, IDCANCEL, At(kButton2), "キャンセル");
     if (!ok) return false;

@@ -29,14 +29,14 @@ public:
     const std::string& Text() const;
     bool PaletteChosen() const { return RadioButton2.Checked(); }
 
-    ui::GroupBox GroupBox1;        // "形式"
-    ui::RadioButton RadioButton1;  // "キャラクター駒（JSON）", chosen at start
-    ui::RadioButton RadioButton2;  // "チャットパレット"
-    ui::Label Label1;              // "クリップボードにコピーする内容："
-    ui::Edit Memo1;                // the text, read-only
+    ui::GroupBox GroupBox1;            // "形式"
+    ui::RadioButton RadioButton1;      // "キャラクター駒（JSON）", chosen at start
+    ui::RadioButton RadioButton2;      // "チャットパレット"
+    ui::Label Label1;                  // "クリップボードにコピーする内容："
+    ui::Edit Memo1;                    // the text, read-only
     ui::Label Label2, Label3, Label4;  // what the forms cannot hold
-    ui::Button Button1;            // "クリップボードへコピー", the default button
-    ui::Button Button2;            // "キャンセル"
+    ui::Button Button1;                // "クリップボードへコピー", the default button
+    ui::Button Button2;                // "キャンセル"
 
 private:
     void ShowText();

@@ -10,8 +10,8 @@
 namespace karvelo {
 
 struct TSearchRec {
-    std::wstring Name;        // the file name as the file system has it
-    std::uint32_t Attr = 0;   // FILE_ATTRIBUTE_* bits
+    std::wstring Name;       // the file name as the file system has it
+    std::uint32_t Attr = 0;  // FILE_ATTRIBUTE_* bits
 };
 
 class TFileFind {

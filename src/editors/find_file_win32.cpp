@@ -32,8 +32,7 @@ bool TFileFind::Next() {
 
 void TFileFind::Settle(bool have, const WIN32_FIND_DATAW& first) {
     WIN32_FIND_DATAW data = first;
-    while (have && !charaform::AttributesMatch(data.dwFileAttributes, FMask))
-        have = FindNextFileW(FHandle, &data) != 0;
+    while (have && !charaform::AttributesMatch(data.dwFileAttributes, FMask)) have = FindNextFileW(FHandle, &data) != 0;
     FFound = have;
     if (have) {
         FEntry.Name = data.cFileName;

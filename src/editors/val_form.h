@@ -35,11 +35,11 @@ public:
     void SetData(const TTRPGVariable* variable);
 
     ui::Label Label1, Label2, Label3, Label4, Label5, Label6;
-    ui::Edit Edit1;  // Name
-    ui::Edit Edit2;  // Value
+    ui::Edit Edit1;          // Name
+    ui::Edit Edit2;          // Value
     ui::RichEdit RichEdit1;  // Tags, one per line
-    ui::Button Button1;  // "OK"
-    ui::Button Button2;  // "キャンセル"
+    ui::Button Button1;      // "OK"
+    ui::Button Button2;      // "キャンセル"
 
 private:
     void DataToControls();

@@ -206,7 +206,8 @@ public:
     bool end_object() {
         const Role role = stack_.back().role;
         stack_.pop_back();
-        const bool keep = role == Role::Status || (role == Role::Param && !text::TrimFullWidth(param_.label.text).empty());
+        const bool keep =
+            role == Role::Status || (role == Role::Param && !text::TrimFullWidth(param_.label.text).empty());
         if (keep && ++items_ > kMaxImportItems) return Fail(ImportProblem::TooMany, TooManyMessage());
         if (role == Role::Status) out_.status.push_back(std::move(status_));
         if (keep && role == Role::Param) out_.params.push_back(std::move(param_));

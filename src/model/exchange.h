@@ -58,7 +58,7 @@ inline constexpr int kMaxImportDepth = 64;
 inline constexpr std::size_t kMaxImportItems = 10000;
 
 enum class ExchangeFormat {
-    Auto,         // JSON when the text starts with "{", or with "[" and reads as JSON; else a chat palette
+    Auto,  // JSON when the text starts with "{", or with "[" and reads as JSON; else a chat palette
     Json,
     ChatPalette,
 };

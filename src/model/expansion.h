@@ -50,7 +50,7 @@ namespace karvelo::detail {
 // boundary.
 struct ExpandedText {
     std::string text;
-    bool full = false;      // bytes have been dropped: nothing more is appended
+    bool full = false;        // bytes have been dropped: nothing more is appended
     bool endsInLead = false;  // the last byte is the lead byte of an unfinished character
 
     // Appends bytes read from a source as text, the first of them the trail
@@ -80,8 +80,8 @@ public:
 private:
     struct Frame {
         int var = 0;
-        std::string source;     // the variable's Value when the frame began
-        std::size_t pos = 0;    // next byte of source to read
+        std::string source;   // the variable's Value when the frame began
+        std::size_t pos = 0;  // next byte of source to read
         bool nextIsTrail = false;
         ExpandedText out;
         std::vector<std::string> names;  // the references read, added to the tags when the frame ends
@@ -118,7 +118,7 @@ private:
     std::int64_t bytesLeft_;
     bool exhausted_ = false;
     std::vector<Frame> stack_;
-    std::vector<std::int8_t> endsInLead_;  // per variable: -1 not yet known
+    std::vector<std::int8_t> endsInLead_;      // per variable: -1 not yet known
     std::vector<std::uint32_t> mergedInLine_;  // per variable: the line that last took over its tags
     std::uint32_t line_ = 0;                   // lines expanded so far
 };

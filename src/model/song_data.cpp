@@ -71,8 +71,8 @@ std::uint8_t ByteStream::ReadByte() {
 std::int32_t ByteStream::ReadInt32() {
     std::uint8_t b[4];
     Read(b, 4);
-    const std::uint32_t u = std::uint32_t{b[0]} | (std::uint32_t{b[1]} << 8) | (std::uint32_t{b[2]} << 16) |
-                            (std::uint32_t{b[3]} << 24);
+    const std::uint32_t u =
+        std::uint32_t{b[0]} | (std::uint32_t{b[1]} << 8) | (std::uint32_t{b[2]} << 16) | (std::uint32_t{b[3]} << 24);
     return static_cast<std::int32_t>(u);
 }
 
@@ -201,8 +201,7 @@ void TSongDataArray::ReadFromStream(ByteStream& stream) {
     CreateItem(0)->WriteToStream(probe);
     Clear();
     const std::size_t least = probe.Size();
-    if (least == 0 ? n > kMaxEmptyItems : static_cast<std::size_t>(n) > stream.Remaining() / least)
-        ThrowShortStream();
+    if (least == 0 ? n > kMaxEmptyItems : static_cast<std::size_t>(n) > stream.Remaining() / least) ThrowShortStream();
     for (std::int32_t i = 0; i < n; ++i) Add()->ReadFromStream(stream);
 }
 

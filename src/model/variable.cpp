@@ -10,9 +10,7 @@ namespace karvelo {
 
 namespace {
 
-bool IsOperator(char c) {
-    return c == '%' || c == '*' || c == '+' || c == '-' || c == '/' || c == '^';
-}
+bool IsOperator(char c) { return c == '%' || c == '*' || c == '+' || c == '-' || c == '/' || c == '^'; }
 
 bool IsBlankByte(char c) { return static_cast<unsigned char>(c) <= 32; }
 
@@ -135,8 +133,7 @@ void TTRPGVariable::SetLine(std::string_view line) {
 
     // Tags are inserted at the front of the list, which a sorted list
     // refuses; refuse before anything changes.
-    if (!collected.empty() && SortTagMode())
-        throw Error("並べ替えられたリストには挿入できません");
+    if (!collected.empty() && SortTagMode()) throw Error("並べ替えられたリストには挿入できません");
 
     // A value that ends in an operator (or is empty) was cut before a
     // reference: the leftmost group, first in the tag list, was that

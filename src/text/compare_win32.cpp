@@ -43,7 +43,8 @@ int Compare(DWORD flags, std::string_view a, std::string_view b) {
     const int r = CompareStringW(LOCALE_USER_DEFAULT, flags, wa.data(), wa.size(), wb.data(), wb.size());
     if (r == 0) {
         // Only fails for bad arguments; fall back to the code units' order.
-        const int c = std::wmemcmp(wa.data(), wb.data(), static_cast<size_t>(wa.size() < wb.size() ? wa.size() : wb.size()));
+        const int c =
+            std::wmemcmp(wa.data(), wb.data(), static_cast<size_t>(wa.size() < wb.size() ? wa.size() : wb.size()));
         if (c != 0) return c;
         return wa.size() - wb.size();
     }

@@ -66,7 +66,8 @@ std::string ReadWholeFile(const std::string& path, std::size_t maxBytes) {
     struct stat st {};
     if (::fstat(fd.get(), &st) == 0) {
         if (S_ISDIR(st.st_mode)) Fail("を開けません", path, EISDIR);
-        if (st.st_size > 0 && static_cast<std::uint64_t>(st.st_size) > maxBytes) throw FileTooLargeError(path, maxBytes);
+        if (st.st_size > 0 && static_cast<std::uint64_t>(st.st_size) > maxBytes)
+            throw FileTooLargeError(path, maxBytes);
     }
     std::string data;
     char buf[65536];

@@ -28,14 +28,12 @@ int NeedleStartType(std::string_view needle) {
 
 // Forward search from index `from` (0-based) whose byte has type `type`;
 // returns the 0-based index of the first match or kNone.
-std::size_t ScanForward(std::string_view needle, int needleType, std::string_view text, std::size_t from,
-                        int type) {
+std::size_t ScanForward(std::string_view needle, int needleType, std::string_view text, std::size_t from, int type) {
     const std::size_t n = needle.size();
     if (n > text.size()) return kNone;
     const std::size_t last = text.size() - n;
     for (std::size_t i = from; i <= last; ++i) {
-        if (type == needleType && text[i] == needle[0] && std::memcmp(text.data() + i, needle.data(), n) == 0)
-            return i;
+        if (type == needleType && text[i] == needle[0] && std::memcmp(text.data() + i, needle.data(), n) == 0) return i;
         if (i + 1 < text.size()) type = NextType(type, text[i + 1]);
     }
     return kNone;
@@ -53,9 +51,7 @@ std::size_t BlankAt(std::string_view s, std::size_t i) {
 
 // Length of the character at index i (a character boundary). A lead byte at
 // the very end stands alone.
-std::size_t CharLenAt(std::string_view s, std::size_t i) {
-    return (IsLeadByte(s[i]) && i + 1 < s.size()) ? 2 : 1;
-}
+std::size_t CharLenAt(std::string_view s, std::size_t i) { return (IsLeadByte(s[i]) && i + 1 < s.size()) ? 2 : 1; }
 
 std::size_t SkipBlanks(std::string_view s, std::size_t i) {
     while (std::size_t n = BlankAt(s, i)) i += n;

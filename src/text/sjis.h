@@ -18,9 +18,7 @@ inline constexpr int kLeadByte = 1;
 inline constexpr int kTrailByte = 2;
 
 // 0x81-0x9F or 0xE0-0xFC.
-constexpr bool IsLeadByte(unsigned char b) {
-    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
-}
+constexpr bool IsLeadByte(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
 constexpr bool IsLeadByte(char b) { return IsLeadByte(static_cast<unsigned char>(b)); }
 
 // Type of the byte at position pos (1..size) of text: kSingleByte, kLeadByte

@@ -64,8 +64,8 @@ Control::~Control() {
     }
 }
 
-bool Control::CreateControl(HWND parent, const wchar_t* className, DWORD style, DWORD exStyle, int id,
-                            const Rect& r, std::wstring_view text, bool visible) {
+bool Control::CreateControl(HWND parent, const wchar_t* className, DWORD style, DWORD exStyle, int id, const Rect& r,
+                            std::wstring_view text, bool visible) {
     InitControls();
     std::wstring t(text);
     HWND h = CreateWindowExW(exStyle, className, t.c_str(), style | WS_CHILD | (visible ? WS_VISIBLE : 0), r.left,
@@ -101,7 +101,9 @@ Rect Control::Bounds() const {
 }
 
 void Control::SetBounds(const Rect& r) {
-    if (hwnd_) SetWindowPos(hwnd_, nullptr, r.left, r.top, r.Width(), r.Height(), SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOCOPYBITS);
+    if (hwnd_)
+        SetWindowPos(hwnd_, nullptr, r.left, r.top, r.Width(), r.Height(),
+                     SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOCOPYBITS);
 }
 
 bool Control::Visible() const { return hwnd_ && (GetWindowLongW(hwnd_, GWL_STYLE) & WS_VISIBLE); }
@@ -220,13 +222,11 @@ void CheckBox::OnCommand(WORD code) {
 }
 
 bool RadioButton::Create(HWND parent, int id, const Rect& r, std::string_view caption, bool firstOfGroup) {
-    return CreateControl(parent, L"BUTTON", BS_AUTORADIOBUTTON | (firstOfGroup ? (WS_GROUP | WS_TABSTOP) : 0), 0,
-                         id, r, SjisToWide(caption));
+    return CreateControl(parent, L"BUTTON", BS_AUTORADIOBUTTON | (firstOfGroup ? (WS_GROUP | WS_TABSTOP) : 0), 0, id, r,
+                         SjisToWide(caption));
 }
 
-bool RadioButton::Checked() const {
-    return Handle() && SendMessageW(Handle(), BM_GETCHECK, 0, 0) == BST_CHECKED;
-}
+bool RadioButton::Checked() const { return Handle() && SendMessageW(Handle(), BM_GETCHECK, 0, 0) == BST_CHECKED; }
 
 void RadioButton::SetChecked(bool checked) {
     HWND h = Handle();
@@ -487,8 +487,8 @@ bool RichEdit::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result
 // ---------------------------------------------------------------- Combo box
 
 bool ComboBox::Create(HWND parent, int id, const Rect& r, ComboStyle style) {
-    DWORD s = WS_TABSTOP | WS_VSCROLL | CBS_AUTOHSCROLL |
-              (style == ComboStyle::Editable ? CBS_DROPDOWN : CBS_DROPDOWNLIST);
+    DWORD s =
+        WS_TABSTOP | WS_VSCROLL | CBS_AUTOHSCROLL | (style == ComboStyle::Editable ? CBS_DROPDOWN : CBS_DROPDOWNLIST);
     return CreateControl(parent, WC_COMBOBOXW, s, 0, id, r);
 }
 
@@ -497,7 +497,8 @@ void ComboBox::Clear() {
 }
 
 void ComboBox::Reserve(int items) {
-    if (Handle() && items > 0) SendMessageW(Handle(), CB_INITSTORAGE, static_cast<WPARAM>(items), static_cast<LPARAM>(items) * 32);
+    if (Handle() && items > 0)
+        SendMessageW(Handle(), CB_INITSTORAGE, static_cast<WPARAM>(items), static_cast<LPARAM>(items) * 32);
 }
 
 int ComboBox::Add(std::string_view sjis) {
@@ -544,8 +545,8 @@ void ListBox::Clear() {
 
 int ListBox::Add(std::string_view sjis) {
     if (!Handle()) return -1;
-    const auto row = static_cast<int>(
-        SendMessageW(Handle(), LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(SjisToWide(sjis).c_str())));
+    const auto row =
+        static_cast<int>(SendMessageW(Handle(), LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(SjisToWide(sjis).c_str())));
     if (row >= 0) items_.insert(items_.begin() + std::min(row, static_cast<int>(items_.size())), -1);
     return row;
 }
@@ -758,8 +759,7 @@ std::string ListView::ColumnCaption(int column) const {
     col.mask = LVCF_TEXT;
     col.pszText = buf;
     col.cchTextMax = 512;
-    if (!SendMessageW(Handle(), LVM_GETCOLUMNW, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&col)))
-        return {};
+    if (!SendMessageW(Handle(), LVM_GETCOLUMNW, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&col))) return {};
     return WideToSjis(buf);
 }
 
@@ -779,12 +779,11 @@ void ListView::SetColumnWidth(int column, int width) {
     SendMessageW(Handle(), LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(column), MAKELPARAM(width, 0));
 }
 
-int ListView::Count() const {
-    return Handle() ? static_cast<int>(SendMessageW(Handle(), LVM_GETITEMCOUNT, 0, 0)) : 0;
-}
+int ListView::Count() const { return Handle() ? static_cast<int>(SendMessageW(Handle(), LVM_GETITEMCOUNT, 0, 0)) : 0; }
 
 void ListView::Reserve(int rows) {
-    if (Handle() && rows > 0) SendMessageW(Handle(), LVM_SETITEMCOUNT, static_cast<WPARAM>(rows), LVSICF_NOINVALIDATEALL);
+    if (Handle() && rows > 0)
+        SendMessageW(Handle(), LVM_SETITEMCOUNT, static_cast<WPARAM>(rows), LVSICF_NOINVALIDATEALL);
 }
 
 int ListView::AddRow(std::string_view caption) { return InsertRow(Count(), caption); }
@@ -817,7 +816,8 @@ void ListView::ClearSubItems(int row) {
 }
 
 bool ListView::Checked(int row) const {
-    auto state = static_cast<UINT>(SendMessageW(Handle(), LVM_GETITEMSTATE, static_cast<WPARAM>(row), LVIS_STATEIMAGEMASK));
+    auto state =
+        static_cast<UINT>(SendMessageW(Handle(), LVM_GETITEMSTATE, static_cast<WPARAM>(row), LVIS_STATEIMAGEMASK));
     return ((state & LVIS_STATEIMAGEMASK) >> 12) == 2;
 }
 
@@ -988,7 +988,8 @@ int CheckListBox::Count() const {
 std::string CheckListBox::Item(int index) const { return ListViewText(Handle(), index, 0); }
 
 bool CheckListBox::Checked(int index) const {
-    auto state = static_cast<UINT>(SendMessageW(Handle(), LVM_GETITEMSTATE, static_cast<WPARAM>(index), LVIS_STATEIMAGEMASK));
+    auto state =
+        static_cast<UINT>(SendMessageW(Handle(), LVM_GETITEMSTATE, static_cast<WPARAM>(index), LVIS_STATEIMAGEMASK));
     return ((state & LVIS_STATEIMAGEMASK) >> 12) == 2;
 }
 
@@ -1004,8 +1005,8 @@ LRESULT CheckListBox::OnNotify(NMHDR* hdr, bool&) {
         auto* nm = reinterpret_cast<NMLISTVIEW*>(hdr);
         UINT oldImage = (nm->uOldState & LVIS_STATEIMAGEMASK) >> 12;
         UINT newImage = (nm->uNewState & LVIS_STATEIMAGEMASK) >> 12;
-        if ((nm->uChanged & LVIF_STATE) && nm->iItem >= 0 && oldImage != 0 && newImage != 0 &&
-            oldImage != newImage && onCheckChanged)
+        if ((nm->uChanged & LVIF_STATE) && nm->iItem >= 0 && oldImage != 0 && newImage != 0 && oldImage != newImage &&
+            onCheckChanged)
             onCheckChanged(nm->iItem, newImage == 2);
     }
     return 0;
@@ -1037,7 +1038,9 @@ int TabControl::AddTab(std::string_view caption) {
         SendMessageW(Handle(), TCM_INSERTITEMW, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item)));
 }
 
-int TabControl::Count() const { return Handle() ? static_cast<int>(SendMessageW(Handle(), TCM_GETITEMCOUNT, 0, 0)) : 0; }
+int TabControl::Count() const {
+    return Handle() ? static_cast<int>(SendMessageW(Handle(), TCM_GETITEMCOUNT, 0, 0)) : 0;
+}
 
 std::string TabControl::TabCaption(int index) const {
     wchar_t buf[256] = {};

@@ -72,9 +72,7 @@ protected:
     // Reflected WM_NOTIFY; set handled to answer the parent with the result.
     virtual LRESULT OnNotify(NMHDR* /*hdr*/, bool& /*handled*/) { return 0; }
     // Any other message of the control; return true to answer it with result.
-    virtual bool OnMessage(UINT /*msg*/, WPARAM /*wParam*/, LPARAM /*lParam*/, LRESULT& /*result*/) {
-        return false;
-    }
+    virtual bool OnMessage(UINT /*msg*/, WPARAM /*wParam*/, LPARAM /*lParam*/, LRESULT& /*result*/) { return false; }
     // Where the popup menu shows for the menu key (screen coordinates).
     virtual POINT PopupPointForKeyboard() const;
 
@@ -175,10 +173,10 @@ private:
 
 struct EditOptions {
     bool multiLine = false;
-    bool wantReturn = true;   // multi-line: Enter inserts a line break (else it goes to the form)
+    bool wantReturn = true;  // multi-line: Enter inserts a line break (else it goes to the form)
     bool vScroll = false;
     bool hScroll = false;
-    bool wordWrap = true;     // multi-line without horizontal scrolling
+    bool wordWrap = true;  // multi-line without horizontal scrolling
     bool readOnly = false;
     TextAlign align = TextAlign::Left;
 };

@@ -58,8 +58,8 @@ Form::~Form() {
     if (accelerators_) DestroyAcceleratorTable(accelerators_);
 }
 
-bool Form::Create(HWND owner, std::string_view caption, int clientWidth96, int clientHeight96,
-                  FormStyle style, Menu* menuBar) {
+bool Form::Create(HWND owner, std::string_view caption, int clientWidth96, int clientHeight96, FormStyle style,
+                  Menu* menuBar) {
     InitControls();
     menuBar_ = menuBar;
     // The main window takes the position Windows chooses for a new window;
@@ -91,9 +91,9 @@ bool Form::Create(HWND owner, std::string_view caption, int clientWidth96, int c
 void Form::MakeFont(int dpi) {
     HFONT old = font_;
     UiFont face = ChooseUiFont();
-    font_ = CreateFontW(-MulDiv(kFontPoints, dpi, 72), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, face.charset,
-                        OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
-                        face.name);
+    font_ =
+        CreateFontW(-MulDiv(kFontPoints, dpi, 72), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, face.charset,
+                    OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, face.name);
     if (!font_) font_ = old;
     else if (old) DeleteObject(old);
 }
@@ -253,8 +253,7 @@ LRESULT Form::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
                     // Esc (IsDialogMessage) with no control of that id.
                     if (cancelButton_ && cancelButton_->Handle() && IsWindowEnabled(cancelButton_->Handle()))
                         cancelButton_->PerformClick();
-                    else if (inModal_)
-                        SetModalResult(ModalResult::Cancel);
+                    else if (inModal_) SetModalResult(ModalResult::Cancel);
                     return 0;
                 }
                 if (id == IDOK) return 0;  // Enter with no default button

@@ -31,8 +31,8 @@ public:
     // Creates the window hidden. clientWidth96 x clientHeight96 is the client
     // area at 96 DPI (the menu bar, when given, is not part of it). owner:
     // null for the main window, the main window for a dialog.
-    bool Create(HWND owner, std::string_view caption, int clientWidth96, int clientHeight96,
-                FormStyle style, Menu* menuBar = nullptr);
+    bool Create(HWND owner, std::string_view caption, int clientWidth96, int clientHeight96, FormStyle style,
+                Menu* menuBar = nullptr);
 
     void Show();
     // Closes the form: a modal run ends with Cancel; the main window is

@@ -11,9 +11,7 @@ struct Rect {
     int right = 0;
     int bottom = 0;
 
-    static constexpr Rect FromSize(int x, int y, int width, int height) {
-        return Rect{x, y, x + width, y + height};
-    }
+    static constexpr Rect FromSize(int x, int y, int width, int height) { return Rect{x, y, x + width, y + height}; }
     constexpr int Width() const { return right - left; }
     constexpr int Height() const { return bottom - top; }
     friend constexpr bool operator==(const Rect&, const Rect&) = default;
@@ -30,8 +28,7 @@ constexpr int ScaleDpi(int px96, int dpi) {
 }
 
 constexpr Rect ScaleDpi(const Rect& r96, int dpi) {
-    return Rect{ScaleDpi(r96.left, dpi), ScaleDpi(r96.top, dpi), ScaleDpi(r96.right, dpi),
-                ScaleDpi(r96.bottom, dpi)};
+    return Rect{ScaleDpi(r96.left, dpi), ScaleDpi(r96.top, dpi), ScaleDpi(r96.right, dpi), ScaleDpi(r96.bottom, dpi)};
 }
 
 // Converts a pixel size measured at one DPI to another (a splitter position

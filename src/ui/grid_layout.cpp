@@ -5,8 +5,7 @@
 
 namespace karvelo::ui {
 
-std::vector<int> LayoutTracks(const std::vector<Track>& tracks, const std::vector<int>& autoSizes,
-                              int length) {
+std::vector<int> LayoutTracks(const std::vector<Track>& tracks, const std::vector<int>& autoSizes, int length) {
     std::vector<int> sizes(tracks.size(), 0);
     int used = 0;
     double percentTotal = 0;

@@ -26,8 +26,7 @@ struct Track {
 // remainder goes to the last percent track, so that the tracks always fill
 // the length exactly when there is one. The remaining length never goes below
 // zero: fixed and auto tracks that do not fit leave the percent tracks empty.
-std::vector<int> LayoutTracks(const std::vector<Track>& tracks, const std::vector<int>& autoSizes,
-                              int length);
+std::vector<int> LayoutTracks(const std::vector<Track>& tracks, const std::vector<int>& autoSizes, int length);
 
 struct Grid {
     std::vector<Track> columns;

@@ -44,9 +44,7 @@ void MenuItem::SetChecked(bool checked) {
     menu_.Refresh();
 }
 
-bool MenuItem::Enabled() const {
-    return !(GetMenuState(menu_.menu_, id_, MF_BYCOMMAND) & (MF_DISABLED | MF_GRAYED));
-}
+bool MenuItem::Enabled() const { return !(GetMenuState(menu_.menu_, id_, MF_BYCOMMAND) & (MF_DISABLED | MF_GRAYED)); }
 
 void MenuItem::SetEnabled(bool enabled) {
     EnableMenuItem(menu_.menu_, id_, MF_BYCOMMAND | (enabled ? MF_ENABLED : MF_GRAYED));
@@ -156,8 +154,8 @@ std::vector<ACCEL> Menu::Accelerators() const {
 }
 
 bool Menu::TrackAt(HWND owner, int screenX, int screenY) {
-    UINT id = static_cast<UINT>(TrackPopupMenuEx(menu_, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, screenX,
-                                                 screenY, owner, nullptr));
+    UINT id = static_cast<UINT>(
+        TrackPopupMenuEx(menu_, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, screenX, screenY, owner, nullptr));
     // The menu loop may leave the owner without its last message; see
     // TrackPopupMenu's documentation.
     PostMessageW(owner, WM_NULL, 0, 0);

@@ -10,8 +10,8 @@
 
 namespace karvelo::ui {
 
-constexpr unsigned kReflectBase = 0x2000;                        // above WM_USER range used by controls
-constexpr unsigned kReflectedCommand = 0x0111 + kReflectBase;     // WM_COMMAND
-constexpr unsigned kReflectedNotify = 0x004E + kReflectBase;      // WM_NOTIFY
+constexpr unsigned kReflectBase = 0x2000;                      // above WM_USER range used by controls
+constexpr unsigned kReflectedCommand = 0x0111 + kReflectBase;  // WM_COMMAND
+constexpr unsigned kReflectedNotify = 0x004E + kReflectBase;   // WM_NOTIFY
 
 }  // namespace karvelo::ui

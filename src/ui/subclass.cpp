@@ -58,8 +58,7 @@ bool Subclass(HWND hwnd, SubclassHandler handler, void* owner) {
         Table()[hwnd] = Entry{nullptr, handler, owner};
     }
     SetLastError(0);
-    auto original = reinterpret_cast<WNDPROC>(
-        SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Proc)));
+    auto original = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Proc)));
     if (!original && GetLastError() != 0) {
         Drop(hwnd);
         return false;

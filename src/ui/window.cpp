@@ -66,7 +66,9 @@ Rect Window::Bounds() const {
 }
 
 void Window::SetBounds(const Rect& r) {
-    if (hwnd_) SetWindowPos(hwnd_, nullptr, r.left, r.top, r.Width(), r.Height(), SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOCOPYBITS);
+    if (hwnd_)
+        SetWindowPos(hwnd_, nullptr, r.left, r.top, r.Width(), r.Height(),
+                     SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOCOPYBITS);
 }
 
 Rect Window::ClientRect() const {
@@ -88,8 +90,8 @@ int Window::Dpi() const {
 }
 
 bool Window::CreateWindowOf(const wchar_t* className, UINT classStyle, HBRUSH background, DWORD exStyle,
-                            std::wstring_view title, DWORD style, int x, int y, int width, int height,
-                            HWND parent, HMENU menuOrId) {
+                            std::wstring_view title, DWORD style, int x, int y, int width, int height, HWND parent,
+                            HMENU menuOrId) {
     static std::unordered_set<std::wstring> registered;
     HINSTANCE instance = GetModuleHandleW(nullptr);
     if (!registered.contains(className)) {
@@ -115,14 +117,12 @@ bool Window::CreateWindowOf(const wchar_t* className, UINT classStyle, HBRUSH ba
         registered.insert(className);
     }
     std::wstring t(title);
-    HWND h = CreateWindowExW(exStyle, className, t.c_str(), style, x, y, width, height, parent, menuOrId,
-                             instance, this);
+    HWND h =
+        CreateWindowExW(exStyle, className, t.c_str(), style, x, y, width, height, parent, menuOrId, instance, this);
     return h != nullptr;
 }
 
-LRESULT Window::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
-    return DefaultHandling(msg, wParam, lParam);
-}
+LRESULT Window::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) { return DefaultHandling(msg, wParam, lParam); }
 
 LRESULT Window::DefaultHandling(UINT msg, WPARAM wParam, LPARAM lParam) {
     LRESULT result = 0;

@@ -167,9 +167,14 @@ TEST(ComposeTest, DicePairAndSignedText) {
         std::string letters, text;
     };
     const std::vector<Case> cases = {
-        {2, 3, "d", "+2d+3"},   {2, 0, "d", "+2d"},  {-1, -2, "d", "-1d-2"},
-        {0, -2, "d", "-2"},     {0, 0, "d", ""},     {0, 7, "d", "+7"},
-        {1, 5, "B", "+1B+5"},   {INT_MIN, 0, "d", "-2147483648d"},
+        {2, 3, "d", "+2d+3"},
+        {2, 0, "d", "+2d"},
+        {-1, -2, "d", "-1d-2"},
+        {0, -2, "d", "-2"},
+        {0, 0, "d", ""},
+        {0, 7, "d", "+7"},
+        {1, 5, "B", "+1B+5"},
+        {INT_MIN, 0, "d", "-2147483648d"},
         {INT_MAX, INT_MAX, "d", "+2147483647d+2147483647"},
     };
     for (const Case& c : cases) EXPECT_EQ(DicePairText(c.dice, c.bonus, c.letters), c.text) << c.text;

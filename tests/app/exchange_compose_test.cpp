@@ -89,10 +89,10 @@ TEST(ExchangeComposeTest, AnImportedCharacterComposesAsTheOneTypedByHand) {
             EXPECT_EQ(fromImport[i].Text, byHand[i].Text) << i;
             EXPECT_EQ(fromImport[i].Letters, byHand[i].Letters) << i;
         }
-        EXPECT_EQ(fromImport[0].Text, in.FateOn ? "3d100-5<=60 【正気度ロール】[フェイト1][暗闇]"
-                                                : "1d100<=60 【正気度ロール】");
-        EXPECT_EQ(fromImport[4].Text, in.FateOn ? "CCB<=28-5+10 【回避】[フェイト1][暗闇][加速]"
-                                                : "CCB<=26+10 【回避】[加速]");
+        EXPECT_EQ(fromImport[0].Text,
+                  in.FateOn ? "3d100-5<=60 【正気度ロール】[フェイト1][暗闇]" : "1d100<=60 【正気度ロール】");
+        EXPECT_EQ(fromImport[4].Text,
+                  in.FateOn ? "CCB<=28-5+10 【回避】[フェイト1][暗闇][加速]" : "CCB<=26+10 【回避】[加速]");
     }
 }
 

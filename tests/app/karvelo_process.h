@@ -70,7 +70,6 @@ inline HWND MainWindowOf(DWORD pid) {
     return h && !GetWindow(h, GW_OWNER) ? h : nullptr;
 }
 
-
 // karvelo.exe started in a folder; ended by TerminateProcess (as a crash or
 // the task manager ends it) or closed as the user closes it.
 class Karvelo {
@@ -170,8 +169,7 @@ struct MainControls {
         return i >= 0 && static_cast<std::size_t>(i) < v.size() ? v[static_cast<std::size_t>(i)] : nullptr;
     }
 
-    HWND gmList = nullptr, modifiers = nullptr, macros = nullptr, notice = nullptr, command = nullptr,
-         search = nullptr;
+    HWND gmList = nullptr, modifiers = nullptr, macros = nullptr, notice = nullptr, command = nullptr, search = nullptr;
     HWND fate = nullptr, modifier1 = nullptr, swap = nullptr, paste = nullptr, say = nullptr;
     std::vector<HWND> lines, dials;
 };

@@ -23,7 +23,6 @@
 
 namespace karvelo::testing {
 
-
 inline std::wstring W(const std::string& sjis) { return text::SjisToWide(sjis); }
 
 inline std::wstring MenuString(HMENU menu, UINT item, UINT flags) {
@@ -114,9 +113,7 @@ public:
     delivery::ProcessId ProcessOf(delivery::WindowHandle w) override { return w == 9 ? 8 : 0; }
     bool ShownToUser(delivery::WindowHandle w) override { return w == 9; }
     bool WindowExists(delivery::WindowHandle w) override { return w == 9; }
-    std::optional<std::string> WindowTitle(delivery::WindowHandle w) override {
-        return w == 9 ? "無題 - メモ帳" : "";
-    }
+    std::optional<std::string> WindowTitle(delivery::WindowHandle w) override { return w == 9 ? "無題 - メモ帳" : ""; }
 };
 
 // A folder of the test's own holding a Settings folder, removed with all it
@@ -131,8 +128,7 @@ public:
         path_ = std::wstring(temp) + prefix + std::to_wstring(GetCurrentProcessId()) + L"-" +
                 std::to_wstring(++counter) + L"\\";
         Remove(path_);  // left by a run that was ended, whose process id came round again
-        created_ = CreateDirectoryW(path_.c_str(), nullptr) &&
-                   CreateDirectoryW((path_ + L"Settings").c_str(), nullptr);
+        created_ = CreateDirectoryW(path_.c_str(), nullptr) && CreateDirectoryW((path_ + L"Settings").c_str(), nullptr);
     }
     ~TestRoot() { Remove(path_); }
     TestRoot(const TestRoot&) = delete;
@@ -193,7 +189,8 @@ protected:
     int ClientWidth() const { return form.ClientRect().Width(); }
 
     // A stored character as the character dialog would hand it over.
-    void FillDialogData(const std::string& name, TTRPGParamCodes hpType = tpcNowMax, TTRPGParamCodes fpType = tpcNowMax) {
+    void FillDialogData(const std::string& name, TTRPGParamCodes hpType = tpcNowMax,
+                        TTRPGParamCodes fpType = tpcNowMax) {
         TTRPGCharactorData& d = charactorForm.Data();
         d.SetName(name);
         d.SetHP_Name("体力");

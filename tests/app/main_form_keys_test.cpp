@@ -29,8 +29,12 @@ void Ctrl(WORD vk) { Keys(Chord({VK_CONTROL}, vk)); }
 // The fighter's macros (命中 = 2, ダメージ = 3, 回避 = 4): katakana notes,
 // kanji, a half-width name, full-width letters.
 const std::vector<std::string> kFighter = {
-    "2d6+{命中} 命中判定[ロングソード]", "2d6+{ダメージ} ダメージ[ロングソード]", "2d6+{回避} 回避判定",
-    "2d6+2 パンチ【素手】",             "1d6 ｷｯｸ",                    "ＣＣＢ<=50 聞き耳",
+    "2d6+{命中} 命中判定[ロングソード]",
+    "2d6+{ダメージ} ダメージ[ロングソード]",
+    "2d6+{回避} 回避判定",
+    "2d6+2 パンチ【素手】",
+    "1d6 ｷｯｸ",
+    "ＣＣＢ<=50 聞き耳",
 };
 const std::wstring kAim = L"2d6+2 命中判定[ロングソード]";
 const std::wstring kDamage = L"2d6+3 ダメージ[ロングソード]";
@@ -186,13 +190,13 @@ TEST_F(KeysTest, TheTurnsKeysWorkWhereverTheFocusIsAndKeepTheFilter) {
         WORD key;
         std::wstring command;
     } steps[] = {
-        {'0', L"2d6+2 命中判定[ロングソード]"},                        // フェイト on, none yet
+        {'0', L"2d6+2 命中判定[ロングソード]"},  // フェイト on, none yet
         {VK_OEM_PLUS, L"3d6+2 命中判定[ロングソード][フェイト1]"},
-        {VK_ADD, L"4d6+2 命中判定[ロングソード][フェイト2]"},           // the keypad's +
+        {VK_ADD, L"4d6+2 命中判定[ロングソード][フェイト2]"},  // the keypad's +
         {VK_OEM_MINUS, L"3d6+2 命中判定[ロングソード][フェイト1]"},
-        {'1', L"4d6+2+2 命中判定[ロングソード][フェイト1][援護]"},      // 修正１ on
-        {'0', L"3d6+2+2 命中判定[ロングソード][援護]"},                 // フェイト off
-        {'1', kAim},                                                  // 修正１ off
+        {'1', L"4d6+2+2 命中判定[ロングソード][フェイト1][援護]"},  // 修正１ on
+        {'0', L"3d6+2+2 命中判定[ロングソード][援護]"},             // フェイト off
+        {'1', kAim},                                                // 修正１ off
     };
     const HWND places[] = {form.SearchBox1.Handle(), form.ListBox1.Handle(), form.Memo1.Handle(),
                            form.HPDSE.Handle(),      form.Edit1.Handle(),    form.ListView2.Handle()};
@@ -313,9 +317,9 @@ TEST_F(SendKeysTest, EnterPastesAndShiftEnterSaysAsTheButtonsDo) {
 
     // Shift held as a person holds it, let go only after the send: the
     // client takes the Enter Karvelo presses without it.
-    EXPECT_TRUE(Sending({test::KeyInput(VK_SHIFT, false), test::KeyInput(VK_RETURN, false),
-                         test::KeyInput(VK_RETURN, true)},
-                        [&] { return !client.LinesStarting(L"sent ").empty(); }));
+    EXPECT_TRUE(
+        Sending({test::KeyInput(VK_SHIFT, false), test::KeyInput(VK_RETURN, false), test::KeyInput(VK_RETURN, true)},
+                [&] { return !client.LinesStarting(L"sent ").empty(); }));
     keybd_event(VK_SHIFT, 0, KEYEVENTF_KEYUP, 0);
     EXPECT_EQ(client.LinesStarting(L"sent "), std::vector<std::wstring>{L"sent " + kDamage});
     ClientIsDone();
@@ -344,8 +348,8 @@ TEST_F(SendKeysTest, CtrlEnterSendsTheCommandBoxAsEditedAndEnterWithoutAPickSend
     SetFocus(form.Memo1.Handle());
     Ctrl(VK_END);
     Type(L" 二刀流");
-    EXPECT_TRUE(Sending(Chord({VK_CONTROL}, VK_RETURN),
-                        [&] { return client.Has(L"text input " + kDamage + L" 二刀流"); }));
+    EXPECT_TRUE(
+        Sending(Chord({VK_CONTROL}, VK_RETURN), [&] { return client.Has(L"text input " + kDamage + L" 二刀流"); }));
     ComeBack();
     EXPECT_EQ(Box(), kDamage + L" 二刀流") << "no line break went into the command box";
 

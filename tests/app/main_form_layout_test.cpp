@@ -102,8 +102,8 @@ TEST(MainFormLayout, ScalesWithDpi) {
     EXPECT_EQ(L.listView2.Height(), 111);  // 74 * 1.5
     EXPECT_EQ(L.button1.Width(), 98);      // 65 * 1.5 rounded
     EXPECT_EQ(L.button1.Height(), 62);
-    EXPECT_EQ(L.searchBox1.top, 74);       // 49 * 1.5 rounded
-    EXPECT_EQ(L.listBox1.top, 74 + 32);    // and the search box's 21 * 1.5
+    EXPECT_EQ(L.searchBox1.top, 74);     // 49 * 1.5 rounded
+    EXPECT_EQ(L.listBox1.top, 74 + 32);  // and the search box's 21 * 1.5
     EXPECT_EQ(mainform::ModeWidthChange(ui::ScaleDpi(217, 144), 144), 326 + 5);
 }
 
@@ -115,8 +115,8 @@ TEST(MainFormLayout, TinyWindowsGiveNoNegativeSizes) {
             in.clientHeight = h;
             in.gmListVisible = (w == 100);
             auto L = mainform::Compute(in);
-            std::vector<Rect> all = {L.listView1, L.splitter1, L.panel6,  L.searchBox1, L.listBox1,
-                                     L.splitter2, L.panel5,    L.memo1,   L.button1,    L.listView2};
+            std::vector<Rect> all = {L.listView1, L.splitter1, L.panel6, L.searchBox1, L.listBox1,
+                                     L.splitter2, L.panel5,    L.memo1,  L.button1,    L.listView2};
             for (const auto& r : L.grid) all.push_back(r);
             for (const auto& r : L.modifiers) all.insert(all.end(), {r.check, r.dice, r.letters, r.bonus, r.note});
             for (const auto& r : all) {
@@ -220,7 +220,8 @@ TEST(SettingsFolder, ChainCreatesParentsFirstAndSkipsTheRoot) {
         {L"C:\\", {}},
         {L"", {}},
     };
-    for (const auto& c : cases) EXPECT_EQ(FolderChain(c.folder), c.chain) << std::string(c.folder.begin(), c.folder.end());
+    for (const auto& c : cases)
+        EXPECT_EQ(FolderChain(c.folder), c.chain) << std::string(c.folder.begin(), c.folder.end());
 }
 
 }  // namespace

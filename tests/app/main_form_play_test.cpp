@@ -74,7 +74,8 @@ TEST_F(PlayTest, PickingAMacroComposesAndShowsItsLetters) {
     form.SelectCharactor(0);
     ClickMacro(1);
     EXPECT_EQ(Box(), L"3B6 射撃");
-    for (HWND l : {form.Label9.Handle(), form.Label10.Handle(), form.Label11.Handle()}) EXPECT_EQ(WindowTextOf(l), L"B");
+    for (HWND l : {form.Label9.Handle(), form.Label10.Handle(), form.Label11.Handle()})
+        EXPECT_EQ(WindowTextOf(l), L"B");
     ClickMacro(2);
     EXPECT_EQ(Box(), L"攻撃 です");
     EXPECT_EQ(WindowTextOf(form.Label9.Handle()), L"d");

@@ -210,7 +210,8 @@ TEST_F(SessionTest, ASearchComesBackWithTheSameMacroPickedAndItsCommand) {
     EXPECT_EQ(again.SelectedMacro(), 1);
     EXPECT_EQ(WindowTextOf(again.Memo1.Handle()), L"CCB<=40 聞き耳 扉の向こう");
     DWORD start = 1, end = 0;
-    SendMessageW(again.SearchBox1.Handle(), EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    SendMessageW(again.SearchBox1.Handle(), EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                 reinterpret_cast<LPARAM>(&end));
     EXPECT_EQ(start, 0u);
     EXPECT_EQ(end, 2u) << "the words selected, to be typed over";
     EXPECT_EQ(again.CaptureSession(), kept);
@@ -314,7 +315,8 @@ TEST_F(SessionTest, TheNoticeLineShowsAtTheBottomAndGoesWhenClicked) {
     form.SetNotice(TMainForm::Notice::Session, "セッションを保存できません");
     ASSERT_TRUE(IsWindowVisible(form.Label12.Handle()));
     const std::wstring text = WindowTextOf(form.Label12.Handle());
-    EXPECT_EQ(text, L"※ セッションを保存できません　※ 前回の送り先「TakIRC:#trpg」が見つかりません（クリックで閉じます）");
+    EXPECT_EQ(text,
+              L"※ セッションを保存できません　※ 前回の送り先「TakIRC:#trpg」が見つかりません（クリックで閉じます）");
     RECT line, list, client;
     GetWindowRect(form.Label12.Handle(), &line);
     GetWindowRect(form.ListBox1.Handle(), &list);
@@ -428,8 +430,8 @@ TEST_F(KeeperTest, ABadFileIsKeptAsideUnderANameOfItsOwnAndTheStartIsFresh) {
         Put(L"session.json", b.bytes);
         if (b.size) {
             // 100 MB, refused before it is read: made without writing it.
-            HANDLE f = CreateFileW((root + L"session.json").c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0,
-                                   nullptr);
+            HANDLE f =
+                CreateFileW((root + L"session.json").c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
             ASSERT_NE(f, INVALID_HANDLE_VALUE);
             LARGE_INTEGER end{};
             end.QuadPart = b.size;

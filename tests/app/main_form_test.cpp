@@ -30,8 +30,8 @@ TEST_F(MainFormTest, StartStateAsTheUserSeesIt) {
         std::vector<std::wstring> items;  // "-" is a separator
     } menus[] = {
         {0,
-         {L"プロセスの設定(&S)", L"キャラクターの設定(&C)", L"キャラクターの書き出し(&X)", L"-", L"新しいセッション(&N)",
-          L"-", L"終了(&E)"}},
+         {L"プロセスの設定(&S)", L"キャラクターの設定(&C)", L"キャラクターの書き出し(&X)", L"-",
+          L"新しいセッション(&N)", L"-", L"終了(&E)"}},
         {1, {L"PL用 １キャラ管理モード(&P)", L"GM用 複数キャラ管理モード(&G)"}},
         {2, {L"ラウンド進行(&N)\tCtrl+R", L"カウンタのリセット(&C)", L"-", L"追加効果のリセット(&R)"}},
         {3,
@@ -75,14 +75,30 @@ TEST_F(MainFormTest, StartStateAsTheUserSeesIt) {
         HWND control;
         std::wstring text;
     } captions[] = {
-        {form.HPLA.Handle(), L"HP"},      {form.MPLA.Handle(), L"MP"},       {form.FPLA.Handle(), L"FP"},
-        {form.FMPLA.Handle(), L"FMP"},    {form.HPLB.Handle(), L"/"},        {form.FMPLB.Handle(), L"/"},
-        {form.Button1.Handle(), L"貼りつけ"}, {form.Button2.Handle(), L"直接発言"}, {form.CheckBox1.Handle(), L"フェイト"},
-        {form.CheckBox2.Handle(), L"入れ替え"}, {form.CheckBox3.Handle(), L"修正１"}, {form.CheckBox4.Handle(), L"修正２"},
-        {form.CheckBox5.Handle(), L"修正３"}, {form.Label9.Handle(), L"d"},      {form.Label11.Handle(), L"d"},
-        {form.Edit1.Handle(), L""},       {form.Edit2.Handle(), L""},        {form.Edit3.Handle(), L"限界突破"},
-        {form.Memo1.Handle(), L""},       {form.HPDSE.Handle(), L"0"},       {form.MFMPDSE.Handle(), L"0"},
-        {form.FateDSE.Handle(), L"0"},    {form.B1DSE.Handle(), L"0"},       {form.B1BDSE.Handle(), L"+0"},
+        {form.HPLA.Handle(), L"HP"},
+        {form.MPLA.Handle(), L"MP"},
+        {form.FPLA.Handle(), L"FP"},
+        {form.FMPLA.Handle(), L"FMP"},
+        {form.HPLB.Handle(), L"/"},
+        {form.FMPLB.Handle(), L"/"},
+        {form.Button1.Handle(), L"貼りつけ"},
+        {form.Button2.Handle(), L"直接発言"},
+        {form.CheckBox1.Handle(), L"フェイト"},
+        {form.CheckBox2.Handle(), L"入れ替え"},
+        {form.CheckBox3.Handle(), L"修正１"},
+        {form.CheckBox4.Handle(), L"修正２"},
+        {form.CheckBox5.Handle(), L"修正３"},
+        {form.Label9.Handle(), L"d"},
+        {form.Label11.Handle(), L"d"},
+        {form.Edit1.Handle(), L""},
+        {form.Edit2.Handle(), L""},
+        {form.Edit3.Handle(), L"限界突破"},
+        {form.Memo1.Handle(), L""},
+        {form.HPDSE.Handle(), L"0"},
+        {form.MFMPDSE.Handle(), L"0"},
+        {form.FateDSE.Handle(), L"0"},
+        {form.B1DSE.Handle(), L"0"},
+        {form.B1BDSE.Handle(), L"+0"},
         {form.B3BDSE.Handle(), L"+0"},
     };
     for (const auto& c : captions) {
@@ -174,7 +190,7 @@ TEST_F(MainFormTest, ModeSwitchWidensOnceAndNarrowsBack) {
     const int gm = form.Scale(220);  // the GM list (217) and its splitter (3)
     struct Step {
         bool chooseGm;
-        int width;      // client width after the step, relative to the start
+        int width;  // client width after the step, relative to the start
         bool listShown;
     };
     struct Case {
@@ -270,7 +286,10 @@ TEST_F(MainFormTest, ParamText) {
         std::int32_t now, max;
         std::string text;
     } cases[] = {
-        {tpcNowMax, 25, 30, "25/30"}, {tpcNow, 25, 30, "25"}, {tpcNone, 25, 30, ""}, {tpcNowMax, -3, 0, "-3/0"},
+        {tpcNowMax, 25, 30, "25/30"},
+        {tpcNow, 25, 30, "25"},
+        {tpcNone, 25, 30, ""},
+        {tpcNowMax, -3, 0, "-3/0"},
     };
     for (const auto& c : cases) EXPECT_EQ(TMainForm::ParamText(c.type, c.now, c.max), c.text);
 }
@@ -394,16 +413,17 @@ protected:
         charactorForm.SetRootFolder(root);
         // Alice and Bob show the same resources, so that nothing but the
         // replacement itself can rename the GM list's row.
-        Put(L"alice.txt", "アリス\r\n[Params]\r\nHP=20/30\r\nMP=5\r\nFP=\r\nFMP=\r\n[Values]\r\n命中 = 2\r\n"
-                          "[Messages]\r\n2d6+{命中} 攻撃\r\n");
-        Put(L"bob.txt", "ボブ\r\n[Params]\r\nHP=20/30\r\nMP=5\r\nFP=\r\nFMP=\r\n[Values]\r\n"
-                        "[Messages]\r\n1d100<=50 目星\r\nCCB<=40 聞き耳\r\n");
-        Put(L"carol.txt", "キャロル\r\n[Params]\r\nHP=8/8\r\nMP=3/3\r\nFP=\r\nFMP=\r\n[Values]\r\n"
-                          "[Messages]\r\nk20+3 威力\r\n");
+        Put(L"alice.txt",
+            "アリス\r\n[Params]\r\nHP=20/30\r\nMP=5\r\nFP=\r\nFMP=\r\n[Values]\r\n命中 = 2\r\n"
+            "[Messages]\r\n2d6+{命中} 攻撃\r\n");
+        Put(L"bob.txt",
+            "ボブ\r\n[Params]\r\nHP=20/30\r\nMP=5\r\nFP=\r\nFMP=\r\n[Values]\r\n"
+            "[Messages]\r\n1d100<=50 目星\r\nCCB<=40 聞き耳\r\n");
+        Put(L"carol.txt",
+            "キャロル\r\n[Params]\r\nHP=8/8\r\nMP=3/3\r\nFP=\r\nFMP=\r\n[Values]\r\n"
+            "[Messages]\r\nk20+3 威力\r\n");
     }
-    void Put(const std::wstring& name, const std::string& sjis) {
-        ASSERT_TRUE(folder.Put(L"Settings\\" + name, sjis));
-    }
+    void Put(const std::wstring& name, const std::string& sjis) { ASSERT_TRUE(folder.Put(L"Settings\\" + name, sjis)); }
 
     // "キャラクターの設定(&C)" chosen from the menu; `user` acts in the dialog
     // on the helper thread and must close it.
@@ -505,8 +525,9 @@ TEST_F(CharacterDialogFlowTest, PlOkOnTheCharacterInPlayReloadsItAndKeepsWhatPla
     form.SelectCharactor(0);
     // A typo in a macro fixed meanwhile (the dialog reads the file when the
     // entry is picked), and the macro list's row picked again.
-    Put(L"alice.txt", "アリス\r\n[Params]\r\nHP=20/30\r\nMP=5\r\nFP=\r\nFMP=\r\n[Values]\r\n命中 = 2\r\n"
-                      "[Messages]\r\n2d6+{命中} 攻撃\r\n2d6 回避\r\n");
+    Put(L"alice.txt",
+        "アリス\r\n[Params]\r\nHP=20/30\r\nMP=5\r\nFP=\r\nFMP=\r\n[Values]\r\n命中 = 2\r\n"
+        "[Messages]\r\n2d6+{命中} 攻撃\r\n2d6 回避\r\n");
     RunCharacterDialog([&] {
         PickEntry(L"alice");
         dialogtest::ClickToClose(charactorForm.Button1.Handle());

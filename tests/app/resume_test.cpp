@@ -75,9 +75,7 @@ protected:
         Put(L"Settings\\bob.txt", kBob);
         Put(L"Settings\\carol.txt", kCarol);
     }
-    void Put(const std::wstring& name, const std::string& bytes) const {
-        WriteWholeFile(folder + name, bytes);
-    }
+    void Put(const std::wstring& name, const std::string& bytes) const { WriteWholeFile(folder + name, bytes); }
     std::string Bytes() const {
         try {
             return ReadWholeFile(folder + L"session.json");

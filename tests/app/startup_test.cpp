@@ -128,8 +128,8 @@ TEST(Startup, AFolderThatCannotBeMadeIsNoObstacle) {
     FreshFolder fresh(L"blocked");
     const std::wstring folder = fresh.Path();
     ASSERT_TRUE(CopyFileW(BuiltExecutable().c_str(), (folder + L"karvelo.exe").c_str(), FALSE));
-    HANDLE f = CreateFileW((folder + L"Settings").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE f = CreateFileW((folder + L"Settings").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
+                           nullptr);
     ASSERT_NE(f, INVALID_HANDLE_VALUE);
     CloseHandle(f);
     StartResult run = StartAndClose(folder);

@@ -131,7 +131,10 @@ TEST(ReadInt32, PlatformIntegerForms) {
 }
 
 TEST(ReadInt32, NulInsideIsNotTheEnd) {
-    EXPECT_EQ(ReadInt32(std::string("12\0" "3", 4)), std::nullopt);
+    EXPECT_EQ(ReadInt32(std::string("12\0"
+                                    "3",
+                                    4)),
+              std::nullopt);
 }
 
 TEST(ReadValue, ZeroSignUnreadableAndNoClamp) {
@@ -260,16 +263,16 @@ TEST(AcceptsChar, Table) {
         {U'+', true, 2, U'.', false},
         {U'.', true, 0, U'.', false},  // "." never, even as the separator
         {U'.', true, 0, U',', false},
-        {U',', true, 1, U',', true},   // the locale's separator
+        {U',', true, 1, U',', true},  // the locale's separator
         {U',', true, 1, U'.', false},
         {U'a', true, 0, U'.', false},
         {U' ', true, 0, U'.', false},
         {U'５', true, 0, U'.', false},
-        {8, true, 1, U'.', true},     // Backspace
-        {3, true, 0, U'.', true},     // Ctrl+C
-        {22, true, 0, U'.', true},    // Ctrl+V
-        {13, true, 0, U'.', false},   // Enter never becomes a line break
-        {10, true, 0, U'.', false},   // nor Ctrl+Enter
+        {8, true, 1, U'.', true},    // Backspace
+        {3, true, 0, U'.', true},    // Ctrl+C
+        {22, true, 0, U'.', true},   // Ctrl+V
+        {13, true, 0, U'.', false},  // Enter never becomes a line break
+        {10, true, 0, U'.', false},  // nor Ctrl+Enter
         // EditorEnabled false: only control characters other than Backspace.
         {U'5', false, 0, U'.', false},
         {U'-', false, 0, U'.', false},

@@ -276,8 +276,7 @@ TEST_F(DialSpinEditTest, CreatedWithItsFontItIsMadeAsIfTheFontCameRightAfter) {
         EXPECT_EQ(r.bottom - r.top, std::max(c.height, fits)) << c.name;
 
         // Parts and text area where the resize after a WM_SETFONT puts them.
-        EXPECT_TRUE(SameRect(RectOf(byFont.UpDownPart().Bounds()), RectOf(afterwards.UpDownPart().Bounds())))
-            << c.name;
+        EXPECT_TRUE(SameRect(RectOf(byFont.UpDownPart().Bounds()), RectOf(afterwards.UpDownPart().Bounds()))) << c.name;
         EXPECT_TRUE(SameRect(RectOf(byFont.DialPart().Bounds()), RectOf(afterwards.DialPart().Bounds()))) << c.name;
         RECT a{}, b{};
         SendMessageW(h, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&a));
@@ -497,8 +496,7 @@ TEST_F(DialSpinEditTest, RealClicksOnTheArrowsAndARealDragOnTheDial) {
     EXPECT_EQ(dse_->UpDownPart().Pressed(), TArrow::None);
     EXPECT_EQ(GetFocus(), other_);  // the arrows take no focus
 
-    const POINT centre =
-        OnScreen(DialPoint(dse_->DialPart().Bounds().Width / 2, dse_->DialPart().Bounds().Height / 2));
+    const POINT centre = OnScreen(DialPoint(dse_->DialPart().Bounds().Width / 2, dse_->DialPart().Bounds().Height / 2));
     const int dx = centre.x, dy = centre.y;
     test::MouseTo(dx, dy);
     test::MouseButton(true);
@@ -597,7 +595,7 @@ TEST_F(DialSpinEditTest, ClickingTheArrowsSteps) {
     ClickArrow(TArrow::Down);
     EXPECT_EQ(Text(), L"-1");
     EXPECT_EQ(arrows, (std::vector<TUDBtnType>{TUDBtnType::btNext, TUDBtnType::btNext, TUDBtnType::btPrev,
-                                                TUDBtnType::btPrev, TUDBtnType::btPrev}));
+                                               TUDBtnType::btPrev, TUDBtnType::btPrev}));
     EXPECT_EQ(changes_, 5);
     // The arrows never scroll the text of the multi-line EDIT away, nor
     // touch its caret: the text keeps the focus it had.
@@ -751,8 +749,8 @@ public:
             ok_ = PrintWindow(hwnd, dc_, PW_CLIENTONLY) != FALSE;
         } else {
             HDC dc = GetDC(hwnd);
-            ok_ = BitBlt(dc_, 0, 0, rc.right, rc.bottom, dc, 0, 0, SRCCOPY) != FALSE &&
-                  GetPixel(dc, 0, 0) != CLR_INVALID;
+            ok_ =
+                BitBlt(dc_, 0, 0, rc.right, rc.bottom, dc, 0, 0, SRCCOPY) != FALSE && GetPixel(dc, 0, 0) != CLR_INVALID;
             ReleaseDC(hwnd, dc);
         }
     }
@@ -775,8 +773,8 @@ TEST_F(DialSpinEditTest, TheArrowsLookLikeTheSystemsUpDownControl) {
     // A real up-down control of the arrows' size, in each state the arrows
     // show: the rows of it inside the edit's client area must match.
     const TPartRect b = dse_->UpDownPart().Bounds();
-    HWND real = CreateWindowExW(0, UPDOWN_CLASSW, nullptr, WS_CHILD | WS_VISIBLE, 10, 100, b.Width, b.Height,
-                                parent_, nullptr, GetModuleHandleW(nullptr), nullptr);
+    HWND real = CreateWindowExW(0, UPDOWN_CLASSW, nullptr, WS_CHILD | WS_VISIBLE, 10, 100, b.Width, b.Height, parent_,
+                                nullptr, GetModuleHandleW(nullptr), nullptr);
     ASSERT_NE(real, nullptr);
     SetWindowPos(real, nullptr, 0, 0, b.Width, b.Height, SWP_NOMOVE | SWP_NOZORDER);  // it picks its own width
     RECT client;
@@ -795,7 +793,8 @@ TEST_F(DialSpinEditTest, TheArrowsLookLikeTheSystemsUpDownControl) {
          [&] { SendMessageW(real, WM_MOUSEMOVE, 0, realDown); }},
         {"down pressed", [&] { Mouse(WM_LBUTTONDOWN, MK_LBUTTON, ArrowPoint(TArrow::Down)); },
          [&] { SendMessageW(real, WM_LBUTTONDOWN, MK_LBUTTON, realDown); }},
-        {"pointer gone", [&] {
+        {"pointer gone",
+         [&] {
              Mouse(WM_LBUTTONUP, 0, ArrowPoint(TArrow::Down));
              SendMessageW(Edit(), WM_MOUSELEAVE, 0, 0);
          },

@@ -83,7 +83,7 @@ TEST_F(DireDrawPanelTest, PressedMovesTheMarkOnePixelRightAndDownAndLowersTheBev
     EXPECT_TRUE(panel_.IsDown());
     {
         Snapshot s(panel_);
-            const COLORREF ink = GetSysColor(COLOR_WINDOWTEXT);
+        const COLORREF ink = GetSysColor(COLOR_WINDOWTEXT);
         const COLORREF face = GetSysColor(COLOR_BTNFACE);
         for (Pixel p : kPressedMark) EXPECT_EQ(s.At(p.x, p.y), ink) << p.x << "," << p.y;
         for (Pixel p : kRaisedOnly) EXPECT_EQ(s.At(p.x, p.y), face) << p.x << "," << p.y;
@@ -110,7 +110,9 @@ TEST_F(DireDrawPanelTest, MouseInputGoesToTheOwnersCallbacks) {
     panel_.OnMouseDown = [&](TMouseButton b, TShiftState s, int x, int y) {
         seen.insert(seen.end(), {1, static_cast<int>(b), static_cast<int>(s.Bits), x, y});
     };
-    panel_.OnMouseMove = [&](TShiftState s, int x, int y) { seen.insert(seen.end(), {2, static_cast<int>(s.Bits), x, y}); };
+    panel_.OnMouseMove = [&](TShiftState s, int x, int y) {
+        seen.insert(seen.end(), {2, static_cast<int>(s.Bits), x, y});
+    };
     panel_.OnMouseUp = [&](TMouseButton b, TShiftState, int x, int y) {
         seen.insert(seen.end(), {3, static_cast<int>(b), x, y});
     };

@@ -94,8 +94,7 @@ inline LRESULT CALLBACK CountInput(int code, WPARAM removed, LPARAM lParam) {
              m != WM_SYSDEADCHAR) ||
             (m >= WM_LBUTTONDOWN && m <= WM_MOUSELAST) || (m >= WM_NCLBUTTONDOWN && m <= WM_NCMBUTTONDBLCLK))
             ++g_taken;
-        else if (m == WM_MOUSEMOVE || m == WM_NCMOUSEMOVE)
-            ++g_moves;
+        else if (m == WM_MOUSEMOVE || m == WM_NCMOUSEMOVE) ++g_moves;
     }
     return CallNextHookEx(nullptr, code, removed, lParam);
 }
@@ -122,14 +121,14 @@ inline void SendInputs(INPUT* inputs, UINT n, bool awaitMove = false, void (*pum
     for (UINT i = 0; i < n; ++i) {
         const bool key = inputs[i].type == INPUT_KEYBOARD;
         const bool button = inputs[i].type == INPUT_MOUSE &&
-                            (inputs[i].mi.dwFlags & (MOUSEEVENTF_LEFTDOWN | MOUSEEVENTF_LEFTUP | MOUSEEVENTF_RIGHTDOWN |
-                                                     MOUSEEVENTF_RIGHTUP | MOUSEEVENTF_MIDDLEDOWN |
-                                                     MOUSEEVENTF_MIDDLEUP | MOUSEEVENTF_WHEEL));
+                            (inputs[i].mi.dwFlags &
+                             (MOUSEEVENTF_LEFTDOWN | MOUSEEVENTF_LEFTUP | MOUSEEVENTF_RIGHTDOWN | MOUSEEVENTF_RIGHTUP |
+                              MOUSEEVENTF_MIDDLEDOWN | MOUSEEVENTF_MIDDLEUP | MOUSEEVENTF_WHEEL));
         if (key || button) ++expected;
     }
-    HHOOK hook = expected || awaitMove ? SetWindowsHookExW(WH_GETMESSAGE, &input_detail::CountInput, nullptr,
-                                                           GetCurrentThreadId())
-                                       : nullptr;
+    HHOOK hook = expected || awaitMove
+                     ? SetWindowsHookExW(WH_GETMESSAGE, &input_detail::CountInput, nullptr, GetCurrentThreadId())
+                     : nullptr;
     input_detail::g_taken = 0;
     input_detail::g_moves = 0;
     SendInput(n, inputs, sizeof(INPUT));
@@ -243,8 +242,8 @@ public:
         }();
         if (!atom) return false;
         hwnd_ = CreateWindowExW(0, L"KarveloControlsTestParent", L"controls test",
-                                WS_OVERLAPPEDWINDOW | (visible ? WS_VISIBLE : 0),
-                                100, 100, 400, 200, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+                                WS_OVERLAPPEDWINDOW | (visible ? WS_VISIBLE : 0), 100, 100, 400, 200, nullptr, nullptr,
+                                GetModuleHandleW(nullptr), nullptr);
         if (!hwnd_) return false;
         if (visible) SetForegroundWindow(hwnd_);
         UpdateWindow(hwnd_);

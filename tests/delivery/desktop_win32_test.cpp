@@ -199,7 +199,6 @@ TEST(Win32Desktop, ClipboardHeldElsewhereIsAnError) {
     EXPECT_EQ(ClipboardUnicode(), L"after");
 }
 
-
 TEST(Win32Desktop, EveryMessageToAClientThatStopsAnsweringReturnsUnanswered) {
     StandIn client(L"clients\\TakIRC.exe", L"#trpg");
     ASSERT_TRUE(client.Started());

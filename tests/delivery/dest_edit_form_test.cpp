@@ -42,8 +42,8 @@ struct FormTest : ::testing::Test {
     TDestEditForm form;
 
     void SetUp() override {
-        mainWindow = CreateWindowExW(0, L"STATIC", L"Karvelo : プロセス設定なし", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
-                                     100, 80, 560, 540, nullptr, nullptr, nullptr, nullptr);
+        mainWindow = CreateWindowExW(0, L"STATIC", L"Karvelo : プロセス設定なし", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100,
+                                     80, 560, 540, nullptr, nullptr, nullptr, nullptr);
         form.Create(mainWindow);
     }
     void TearDown() override { DestroyWindow(mainWindow); }
@@ -310,7 +310,6 @@ TEST_F(FormTest, IsCentredOverTheMainWindow) {
     EXPECT_NEAR((dlg.left + dlg.right) / 2, (owner.left + owner.right) / 2, 1);
     EXPECT_NEAR((dlg.top + dlg.bottom) / 2, (owner.top + owner.bottom) / 2, 1);
 }
-
 
 // ---------------------------------------------------------------- other windows
 

@@ -213,8 +213,8 @@ TEST(CutShiftJis, CutsOnlyBetweenWholeCharacters) {
     struct Case {
         std::size_t max;
         std::string expected;
-    } cases[] = {{0, ""}, {1, ""}, {2, "表"}, {3, "表"}, {4, "表ー"}, {5, "表ーa"},
-                 {6, "表ーaﾃ"}, {7, "表ーaﾃ"}, {8, text}, {100, text}};
+    } cases[] = {{0, ""},      {1, ""},       {2, "表"},     {3, "表"}, {4, "表ー"},
+                 {5, "表ーa"}, {6, "表ーaﾃ"}, {7, "表ーaﾃ"}, {8, text}, {100, text}};
     for (const Case& c : cases) EXPECT_EQ(CutShiftJis(text, c.max), c.expected) << c.max;
     // A trail byte in the lead-byte range ("ャ" is 0x83 0x83) is not a lead byte.
     const std::string kana = "ャャ";
@@ -243,7 +243,8 @@ TEST_F(Fixture, NoClientRunningShowsTheMessageAndForgetsTheTarget) {
     logic.DestWnd = 0x50, logic.DestInput = 0x54, logic.DestKind = kKindCHOCOA;
     desktop.AddTopLevel("notepad.exe", "x", TakIRCTree());
     EXPECT_FALSE(logic.Execute());
-    EXPECT_EQ(view.messages, std::vector<std::string>{"対応しているプロセスがありません。先にIRCツールを起動してください。"});
+    EXPECT_EQ(view.messages,
+              std::vector<std::string>{"対応しているプロセスがありません。先にIRCツールを起動してください。"});
     EXPECT_EQ(view.modalRuns, 0);
     EXPECT_EQ(logic.DestWnd, kNoWindow);
     EXPECT_EQ(logic.DestInput, kNoWindow);
@@ -266,8 +267,8 @@ TEST_F(Fixture, PreselectsTheFirstRunningClientInRadioOrder) {
         FakeDesktop d;
         FakeView v;
         for (const std::string& name : c.running) {
-            Node tree = name == "TakIRC" ? TakIRCTree()
-                        : name == "CHOCOA" ? CHOCOATree()
+            Node tree = name == "TakIRC"      ? TakIRCTree()
+                        : name == "CHOCOA"    ? CHOCOATree()
                         : name == "LimeChat2" ? LimeChat2LongTree()
                                               : LimeChat1Tree();
             d.AddTopLevel(name + ".exe", name, tree);
@@ -363,9 +364,9 @@ struct Send : Fixture {
     std::string Set(const std::string& t) const { return "settext " + std::to_string(input) + " " + t; }
 };
 
-const std::vector<std::string> kPasteKeys = {"key Home down",    "key Home up",   "key Shift down", "key End down",
-                                             "key End up",       "key Shift up",  "key Control down", "key V down",
-                                             "key V up",         "key Control up"};
+const std::vector<std::string> kPasteKeys = {"key Home down", "key Home up",   "key Shift down",   "key End down",
+                                             "key End up",    "key Shift up",  "key Control down", "key V down",
+                                             "key V up",      "key Control up"};
 const std::vector<std::string> kCtrlEnd = {"key Control down", "key End down", "key End up", "key Control up"};
 const std::vector<std::string> kEnter = {"key Return down", "key Return up"};
 
@@ -404,8 +405,9 @@ TEST_F(Send, ClipboardModePastesOverTheFocusedLine) {
             for (const std::string text : {"2d6+3 攻撃[祝福]", ""}) {
                 Target(kind, "old");
                 logic.SendText(text, enter);
-                EXPECT_EQ(desktop.Effects(),
-                          Join({{Front(), "clipboard " + text}, kPasteKeys, enter ? kEnter : std::vector<std::string>{}}))
+                EXPECT_EQ(
+                    desktop.Effects(),
+                    Join({{Front(), "clipboard " + text}, kPasteKeys, enter ? kEnter : std::vector<std::string>{}}))
                     << int(kind);
                 // DestInput is neither read nor written in this mode.
                 EXPECT_EQ(desktop.windows[input].text, "old");
@@ -432,7 +434,8 @@ TEST_F(Send, MessageModeReplacesTheInputBox) {
         for (bool enter : {false, true}) {
             Target(kind, "something typed\r\nbefore");
             logic.SendText("2d6+3 攻撃[祝福]", enter);
-            EXPECT_EQ(desktop.Effects(), Join({{Front(), Set("2d6+3 攻撃[祝福]")}, enter ? kEnter : std::vector<std::string>{}}));
+            EXPECT_EQ(desktop.Effects(),
+                      Join({{Front(), Set("2d6+3 攻撃[祝福]")}, enter ? kEnter : std::vector<std::string>{}}));
             EXPECT_EQ(desktop.windows[input].text, "2d6+3 攻撃[祝福]");
             EXPECT_EQ(std::count_if(desktop.log.begin(), desktop.log.end(),
                                     [](const std::string& l) { return l.rfind("gettext", 0) == 0; }),
@@ -463,10 +466,12 @@ TEST_F(Send, TakIRCAppendsToWhatTheBoxHolds) {
         for (bool enter : {false, true}) {
             Target(kKindTakIRC, c.old);
             logic.SendText("2d6", enter);
-            EXPECT_EQ(desktop.Effects(), Join({{Front()}, kCtrlEnd, {Set(c.expected)}, enter ? kEnter : std::vector<std::string>{}}))
+            EXPECT_EQ(desktop.Effects(),
+                      Join({{Front()}, kCtrlEnd, {Set(c.expected)}, enter ? kEnter : std::vector<std::string>{}}))
                 << c.name;
             EXPECT_EQ(desktop.windows[input].text, c.expected) << c.name;
-            EXPECT_EQ(std::count(desktop.log.begin(), desktop.log.end(), "gettext " + std::to_string(input) + " 4095"), 1)
+            EXPECT_EQ(std::count(desktop.log.begin(), desktop.log.end(), "gettext " + std::to_string(input) + " 4095"),
+                      1)
                 << c.name;
         }
     }
@@ -521,7 +526,6 @@ TEST_F(Send, ModeIsReadAtEachCall) {
     logic.SendText("b", false);
     EXPECT_EQ(desktop.Effects(), Join({{Front(), Set("a"), Front(), "clipboard b"}, kPasteKeys}));
 }
-
 
 // --- other windows -------------------------------------------------------------
 
@@ -712,8 +716,8 @@ TEST_F(OtherTarget, TextGoesThroughTheClipboardAndCtrlVAtTheCaret) {
             desktop.held = {kVkLShift};
             logic.SendText("2d6+3 攻撃[フェイト1]", enter);
             EXPECT_EQ(desktop.Effects(),
-                      Join({{"restore " + std::to_string(notepad), "front " + std::to_string(notepad),
-                             "key LShift up", "clipboard 2d6+3 攻撃[フェイト1]"},
+                      Join({{"restore " + std::to_string(notepad), "front " + std::to_string(notepad), "key LShift up",
+                             "clipboard 2d6+3 攻撃[フェイト1]"},
                             kCtrlV,
                             enter ? kEnter : std::vector<std::string>{}}));
         }
@@ -793,8 +797,7 @@ TEST_F(Unanswered, AnInputBoxThatStopsAnsweringStopsTheSendBeforeEnter) {
         WindowHandle Running::*input;
         const char* name;
         std::vector<std::string> keys;  // typed before the box failed
-    } cases[] = {{1, &Running::lime2In, "LimeChat2", {}},
-                 {3, &Running::takircIn, "TakIRC", {}}};
+    } cases[] = {{1, &Running::lime2In, "LimeChat2", {}}, {3, &Running::takircIn, "TakIRC", {}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Choose(c.radio);
@@ -867,7 +870,7 @@ struct Refind : Fixture {
         chocoa = desktop.AddTopLevel("CHOCOA.exe", "#ch", CHOCOATree(), kTakIRCProcess + 3);
         memo1 = desktop.AddTopLevel("notepad.exe", "メモ1", {}, kNotepad, true)["top"];
         memo2 = desktop.AddTopLevel("Notepad.exe", "メモ2", {}, kNotepad + 1, true)["top"];
-        desktop.AddTopLevel("notepad.exe", "メモ3", {}, kNotepad + 2, false);  // not shown
+        desktop.AddTopLevel("notepad.exe", "メモ3", {}, kNotepad + 2, false);       // not shown
         desktop.AddTopLevel("notepad.exe", "メモ4", {}, desktop.ownProcess, true);  // this program's
     }
 };
@@ -931,7 +934,8 @@ TEST_F(Send, AClientRestartedIsFoundAgainAndNothingElseGetsTheText) {
     auto second = desktop.AddTopLevel("TakIRC.exe", "TakIRC", TakIRCTree(), kTakIRCProcess + 1);
     desktop.log.clear();
     EXPECT_TRUE(logic.SendText("2d6", false));
-    EXPECT_EQ(desktop.Effects(), Join({{"front " + std::to_string(second["top"])}, kCtrlEnd,
+    EXPECT_EQ(desktop.Effects(), Join({{"front " + std::to_string(second["top"])},
+                                       kCtrlEnd,
                                        {"settext " + std::to_string(second["input"]) + " 2d6"}}));
     EXPECT_EQ(logic.DestWnd, second["top"]);
     EXPECT_EQ(logic.DestTitle, "TakIRC");
@@ -957,9 +961,8 @@ TEST_F(Send, ATargetOfAnEarlierRunIsWantedUntilItRuns) {
     const WindowHandle memo = desktop.AddTopLevel("notepad.exe", "卓", {}, kNotepad, true)["top"];
     desktop.log.clear();
     EXPECT_TRUE(logic.SendText("2d6", false));
-    EXPECT_EQ(desktop.Effects(), Join({{"restore " + std::to_string(memo), "front " + std::to_string(memo),
-                                        "clipboard 2d6"},
-                                       kCtrlV}));
+    EXPECT_EQ(desktop.Effects(),
+              Join({{"restore " + std::to_string(memo), "front " + std::to_string(memo), "clipboard 2d6"}, kCtrlV}));
     EXPECT_EQ(logic.DestName(), "notepad");
     EXPECT_EQ(logic.Pending.kind, kKindNone);
 

@@ -160,10 +160,11 @@ public:
         return true;
     }
     void KeyEvent(std::uint8_t vk, bool up) override {
-        static const std::map<int, std::string> names{
-            {kVkReturn, "Return"}, {kVkShift, "Shift"},       {kVkControl, "Control"},   {kVkEnd, "End"},
-            {kVkHome, "Home"},     {kVkV, "V"},               {kVkLShift, "LShift"},     {kVkRShift, "RShift"},
-            {kVkLControl, "LControl"}, {kVkRControl, "RControl"}};
+        static const std::map<int, std::string> names{{kVkReturn, "Return"},     {kVkShift, "Shift"},
+                                                      {kVkControl, "Control"},   {kVkEnd, "End"},
+                                                      {kVkHome, "Home"},         {kVkV, "V"},
+                                                      {kVkLShift, "LShift"},     {kVkRShift, "RShift"},
+                                                      {kVkLControl, "LControl"}, {kVkRControl, "RControl"}};
         auto it = names.find(vk);
         log.push_back("key " + (it != names.end() ? it->second : std::to_string(vk)) + (up ? " up" : " down"));
         if (up) held.erase(vk);

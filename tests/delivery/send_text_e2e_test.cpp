@@ -40,9 +40,7 @@ struct SendE2E : ::testing::Test {
         ASSERT_TRUE(logic.Execute());
     }
     // The caret at the end of the box, as after the user's typing.
-    static void CaretToEnd(const StandIn& client) {
-        SendMessageW(client.input, EM_SETSEL, 0x7FFFFFFF, 0x7FFFFFFF);
-    }
+    static void CaretToEnd(const StandIn& client) { SendMessageW(client.input, EM_SETSEL, 0x7FFFFFFF, 0x7FFFFFFF); }
     static void ExpectNoDecoyTouched(const StandIn& client) {
         EXPECT_TRUE(client.LinesStarting(L"text decoy").empty());
         EXPECT_TRUE(client.LinesStarting(L"text anchor").empty());
@@ -173,10 +171,10 @@ TEST_F(SendE2E, WithoutAnInputBoxOnlyTheKeysArrive) {
 struct Bystander {
     HWND frame = nullptr, edit = nullptr;
     Bystander() {
-        frame = CreateWindowExW(0, L"STATIC", L"bystander", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 100,
-                                nullptr, nullptr, nullptr, nullptr);
-        edit = CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE | WS_BORDER | ES_MULTILINE | ES_WANTRETURN,
-                               0, 0, 280, 60, frame, nullptr, nullptr, nullptr);
+        frame = CreateWindowExW(0, L"STATIC", L"bystander", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 100, nullptr,
+                                nullptr, nullptr, nullptr);
+        edit = CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE | WS_BORDER | ES_MULTILINE | ES_WANTRETURN, 0, 0,
+                               280, 60, frame, nullptr, nullptr, nullptr);
         TakeFocus();
     }
     ~Bystander() { DestroyWindow(frame); }
@@ -233,7 +231,6 @@ TEST_F(SendE2E, AClientStartedAgainIsFoundAgainAndTakesTheText) {
         EXPECT_EQ(bystander.Text(), L"");
     }
 }
-
 
 // Far beyond the bound: a call that honours it has returned long before, even
 // on a loaded machine; a call that blocks has not (the client hangs until

@@ -112,8 +112,8 @@ inline bool SentinelReachesThisThread() {
 inline bool InFrontWithFocus(HWND top, HWND focus) {
     GUITHREADINFO info{};
     info.cbSize = sizeof info;
-    return GetForegroundWindow() == top &&
-           GetGUIThreadInfo(GetWindowThreadProcessId(top, nullptr), &info) && info.hwndFocus == focus;
+    return GetForegroundWindow() == top && GetGUIThreadInfo(GetWindowThreadProcessId(top, nullptr), &info) &&
+           info.hwndFocus == focus;
 }
 
 // A call that might block, run on a thread of its own so that a test can

@@ -12,8 +12,7 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-void Fill(TTRPGBuff& b, const std::string& name, int dice, int val, const Lines& tags, int left,
-          bool checked = true) {
+void Fill(TTRPGBuff& b, const std::string& name, int dice, int val, const Lines& tags, int left, bool checked = true) {
     b.SetName(name);
     b.SetEffectDices(dice);
     b.SetEffectVal(val);
@@ -130,9 +129,9 @@ TEST(BuffFormRulesTest, OkNeedsATypedTagOrATick) {
         const char* typed;
         bool ticked, enabled;
     } cases[] = {
-        {"", false, false},         {" \t", false, false},     {"\r\n\r\n", false, false},
-        {"  \r\n \r\n", false, false}, {"a", false, true},     {" \r\na\r\n", false, true},
-        {"　", false, true},        {"", true, true},          {"\r\n", true, true},
+        {"", false, false},   {" \t", false, false},       {"\r\n\r\n", false, false}, {"  \r\n \r\n", false, false},
+        {"a", false, true},   {" \r\na\r\n", false, true}, {"　", false, true},        {"", true, true},
+        {"\r\n", true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << '"' << c.typed << "\" ticked " << c.ticked);

@@ -56,7 +56,8 @@ struct BuffFormTest : ::testing::Test {
         form.SetBuff(buff);
         form.SetTagChoices(nullptr);
         for (const std::string& c : choices) form.TagChoices().Add(c);
-        return RunModal(form.Handle(), [&] { return form.Execute(); }, user, shown);
+        return RunModal(
+            form.Handle(), [&] { return form.Execute(); }, user, shown);
     }
 
     HWND Dlg() const { return form.Handle(); }
@@ -104,22 +105,23 @@ TEST_F(BuffFormTest, IsCreatedHiddenWithItsControls) {
     EXPECT_TRUE(GetWindowLongPtrW(dlg, GWL_EXSTYLE) & WS_EX_DLGMODALFRAME);
 
     ExpectEveryControlUsesTheDialogFont(dlg);
-    ExpectShown(dlg, form.Font(), form.Dpi(), {
-        {form.Label1.Handle(), L"状態名"},
-        {Name(), L""},
-        {form.GroupBox1.Handle(), L"修正変数/タグ"},
-        {form.GroupBox2.Handle(), L"修正変数/タグ(自由入力)"},
-        {form.Label2.Handle(), L"効果量"},
-        {Dice(), L"0"},
-        {form.Label3.Handle(), L"d/r"},
-        {Value(), L"+0"},
-        {form.Label4.Handle(), L"継続ラウンド数"},
-        {Permanent(), L"永久"},
-        {Rounds(), L"18"},
-        {Turn(), L"ターン"},
-        {Ok(), L"OK"},
-        {Cancel(), L"キャンセル"},
-    });
+    ExpectShown(dlg, form.Font(), form.Dpi(),
+                {
+                    {form.Label1.Handle(), L"状態名"},
+                    {Name(), L""},
+                    {form.GroupBox1.Handle(), L"修正変数/タグ"},
+                    {form.GroupBox2.Handle(), L"修正変数/タグ(自由入力)"},
+                    {form.Label2.Handle(), L"効果量"},
+                    {Dice(), L"0"},
+                    {form.Label3.Handle(), L"d/r"},
+                    {Value(), L"+0"},
+                    {form.Label4.Handle(), L"継続ラウンド数"},
+                    {Permanent(), L"永久"},
+                    {Rounds(), L"18"},
+                    {Turn(), L"ターン"},
+                    {Ok(), L"OK"},
+                    {Cancel(), L"キャンセル"},
+                });
     // Each list sits inside its group, clear of the group's caption.
     RECT group1 = RectInParent(form.GroupBox1.Handle()), group2 = RectInParent(form.GroupBox2.Handle());
     RECT list = RectInParent(List()), memo = RectInParent(Memo());

@@ -47,9 +47,7 @@ public:
         hwnd_ = CreateWindowExW(0, wc.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, wc.hInstance, nullptr);
     }
     ~UiThread() { DestroyWindow(hwnd_); }
-    void Run(const std::function<void()>& fn) const {
-        SendMessageW(hwnd_, WM_APP, 0, reinterpret_cast<LPARAM>(&fn));
-    }
+    void Run(const std::function<void()>& fn) const { SendMessageW(hwnd_, WM_APP, 0, reinterpret_cast<LPARAM>(&fn)); }
     void Post(std::function<void()> fn) const {
         PostMessageW(hwnd_, WM_APP + 1, 0, reinterpret_cast<LPARAM>(new std::function<void()>(std::move(fn))));
     }
@@ -122,7 +120,8 @@ inline const char kAlice[] =
     "アリス\r\n[Params]\r\n体力=12/30\r\n気力=5\r\nFP=\r\nFMP=1/2\r\n[Values]\r\n命中 = 2 {攻撃}\r\n"
     "回避 = 3\r\n筋力 = {命中}+1\r\n[Messages]\r\n2d6+{命中} 攻撃\r\n";
 inline const char kBob[] = "Bob\r\n[Params]\r\nHP=20/20\r\nMP=0/0\r\nFP=0/0\r\nFMP=0/0\r\n[Values]\r\n[Messages]\r\n";
-inline const char kCarol[] = "Carol\r\n[Params]\r\nHP=30/30\r\nMP=0/0\r\nFP=0/0\r\nFMP=0/0\r\n[Values]\r\n[Messages]\r\n";
+inline const char kCarol[] =
+    "Carol\r\n[Params]\r\nHP=30/30\r\nMP=0/0\r\nFP=0/0\r\nFMP=0/0\r\n[Values]\r\n[Messages]\r\n";
 
 struct CharactorDialogTest : ::testing::Test {
     // One owner for all the tests: Wine takes a while to destroy a top-level
@@ -210,7 +209,9 @@ struct CharactorDialogTest : ::testing::Test {
 
     void Put(const std::wstring& name, const std::string& sjisBytes) { WriteBytes(settings + name, sjisBytes); }
     std::string File(const std::wstring& name) { return ReadBytes(settings + name); }
-    bool Exists(const std::wstring& name) { return GetFileAttributesW((settings + name).c_str()) != INVALID_FILE_ATTRIBUTES; }
+    bool Exists(const std::wstring& name) {
+        return GetFileAttributesW((settings + name).c_str()) != INVALID_FILE_ATTRIBUTES;
+    }
     std::vector<std::wstring> Listing() {
         std::vector<std::wstring> names;
         WIN32_FIND_DATAW d{};

@@ -13,8 +13,8 @@ TEST(CharactorFilesTest, CaptionIsTheFileNameWithoutItsLastExtension) {
     struct Case {
         std::string file, caption;
     } cases[] = {
-        {"アリス.txt", "アリス"}, {"a.b.txt", "a.b"}, {".txt", ""},      {"noext", "noext"},
-        {"A.TXT", "A"},          {"a..txt", "a."},   {"表.txt", "表"}, {"x.y", "x"},
+        {"アリス.txt", "アリス"}, {"a.b.txt", "a.b"}, {".txt", ""},     {"noext", "noext"},
+        {"A.TXT", "A"},           {"a..txt", "a."},   {"表.txt", "表"}, {"x.y", "x"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -27,9 +27,8 @@ TEST(CharactorFilesTest, OnlyNamesThatEndInTxtAreCharacterFiles) {
         std::string file;
         bool character;
     } cases[] = {
-        {"a.txt", true},      {"A.TXT", true},     {"a.Txt", true},   {".txt", true},
-        {"a.txt1", false},    {"a.txtold", false}, {"txt", false},    {"a.tx", false},
-        {"notes.txt.bak", false},
+        {"a.txt", true},     {"A.TXT", true}, {"a.Txt", true}, {".txt", true},           {"a.txt1", false},
+        {"a.txtold", false}, {"txt", false},  {"a.tx", false}, {"notes.txt.bak", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);

@@ -17,12 +17,12 @@
 #include <thread>
 #include <vector>
 
-#include "charactor_dialog_fixture.h"
-#include "editors/charactor_form.h"
 #include "../ui/posted_messages.h"
 #include "../wait_until.h"
-#include "shown_controls.h"
+#include "charactor_dialog_fixture.h"
+#include "editors/charactor_form.h"
 #include "editors/val_form.h"
+#include "shown_controls.h"
 #include "text/codepage.h"
 #include "text/error.h"
 #include "ui/application.h"
@@ -242,7 +242,8 @@ TEST_F(CharactorFormTest, ListsTheFilesSortedAndShowsTheRememberedCharacterAtOnc
                 hpMax = TextOf(form.Pages.DSE5.Handle());
                 mpName = TextOf(form.Pages.Edit3.Handle());
                 mpMaxShown = IsWindowVisible(form.Pages.DSE6.Handle()) || form.Pages.Label5.Visible();
-                fpNowShown = form.Pages.DSE3.Handle() && (GetWindowLongW(form.Pages.DSE3.Handle(), GWL_STYLE) & WS_VISIBLE);
+                fpNowShown =
+                    form.Pages.DSE3.Handle() && (GetWindowLongW(form.Pages.DSE3.Handle(), GWL_STYLE) & WS_VISIBLE);
             });
             Close(form.Button2.Handle());
         },
@@ -271,10 +272,7 @@ TEST_F(CharactorFormTest, EveryWayOfClosingWritesTheEditsBackButOnlyOkHandsThemO
     } ways[] = {
         {"キャンセル", [](CharactorFormTest& t) { t.Close(t.form.Button2.Handle()); }, false},
         {"close box", [](CharactorFormTest& t) { PostMessageW(t.form.Handle(), WM_SYSCOMMAND, SC_CLOSE, 0); }, false},
-        {"Esc",
-         [](CharactorFormTest& t) {
-             PostMessageW(t.form.Pages.Edit1.Handle(), WM_KEYDOWN, VK_ESCAPE, 1);
-         },
+        {"Esc", [](CharactorFormTest& t) { PostMessageW(t.form.Pages.Edit1.Handle(), WM_KEYDOWN, VK_ESCAPE, 1); },
          false},
         {"OK", [](CharactorFormTest& t) { t.Close(t.form.Button1.Handle()); }, true},
     };
@@ -753,8 +751,9 @@ TEST_F(CharactorFormTest, ParameterRowsFollowTheirTypeAndAChangedMaximumMovesThe
 }
 
 TEST_F(CharactorFormTest, NamelessVariableLinesGoAtTheLoadAndTheListFollowsTheManualText) {
-    Put(L"bob.txt", "Bob\r\n[Params]\r\nHP=1/1\r\nMP=0/0\r\nFP=0/0\r\nFMP=0/0\r\n[Values]\r\n"
-                    "A = 1\r\n\r\n= 7\r\nB = 2 {t}\r\n[Messages]\r\n");
+    Put(L"bob.txt",
+        "Bob\r\n[Params]\r\nHP=1/1\r\nMP=0/0\r\nFP=0/0\r\nFMP=0/0\r\n[Values]\r\n"
+        "A = 1\r\n\r\n= 7\r\nB = 2 {t}\r\n[Messages]\r\n");
     Lines textAfterLoad, textAfterTyping;
     std::vector<std::string> rowsAfterLoad, rowsAfterSwitch;
     bool richShown = false, listHidden = false, listBack = false;
@@ -859,8 +858,7 @@ TEST_F(CharactorFormTest, DeletingAVariableRemovesItsLineAndRow) {
     });
     EXPECT_EQ(rows, (Lines{"命中", "筋力"}));
     EXPECT_EQ(text, (Lines{"命中 = 2 {攻撃}", "筋力 = {命中}+1"}));
-    EXPECT_NE(File(aliceFile).find("[Values]\r\n命中 = 2 {攻撃}\r\n筋力 = {命中}+1\r\n[Messages]"),
-              std::string::npos);
+    EXPECT_NE(File(aliceFile).find("[Values]\r\n命中 = 2 {攻撃}\r\n筋力 = {命中}+1\r\n[Messages]"), std::string::npos);
 }
 
 TEST_F(CharactorFormTest, ChoiceBoxListsTheVariablesAndInsertButtonWrapsTheChoice) {

@@ -37,8 +37,8 @@ public:
     bool failRename = false;
     bool failRemove = false;
     std::vector<std::string> patterns;
-    Names written;                     // the paths written, in order
-    Names cleaned;                     // the folders whose leftovers were removed
+    Names written;  // the paths written, in order
+    Names cleaned;  // the folders whose leftovers were removed
 
     bool Exists(const std::string& path) override { return Find(path) != files.end(); }
     bool Rename(const std::string& from, const std::string& to) override {
@@ -68,7 +68,8 @@ public:
     }
 
     void Write(const std::string& path, std::string_view bytes) override {
-        if (unwritable.count(path)) throw FileError("ファイル \"" + path + "\" に書き込めません (アクセスが拒否されました。)");
+        if (unwritable.count(path))
+            throw FileError("ファイル \"" + path + "\" に書き込めません (アクセスが拒否されました。)");
         written.push_back(path);
         Store(path, bytes);
     }
@@ -78,10 +79,8 @@ public:
     // A file as another program (or the user) leaves it.
     void Store(const std::string& path, std::string_view bytes) {
         auto it = Find(path);
-        if (it == files.end())
-            files.emplace_back(path, std::string(bytes));
-        else
-            it->second = std::string(bytes);
+        if (it == files.end()) files.emplace_back(path, std::string(bytes));
+        else it->second = std::string(bytes);
     }
     std::string Read(const std::string& path) {
         auto it = Find(path);
@@ -759,8 +758,7 @@ TEST_F(CharactorListTest, AFailedSaveAtTheCloseKeepsTheEditAndEachWayOutWorks) {
         int carolHp;       // in Carol.txt afterwards
         int handedHp;      // what OK hands over
     } ways[] = {
-        {"the cause removed, closed again",
-         [](CharactorListTest& t) { t.files.unwritable.clear(); }, "Carol", 7, 7},
+        {"the cause removed, closed again", [](CharactorListTest& t) { t.files.unwritable.clear(); }, "Carol", 7, 7},
         {"saved under another entry",
          [](CharactorListTest& t) {
              t.logic.SaveAs();
@@ -845,10 +843,12 @@ TEST_F(CharactorListTest, ARunEndingWithoutACloseClosesTheCharacterAndTheNextOpe
     files.unwritable.insert(kFolder + "Carol.txt");
     logic.OpenName = "Carol";
     view.endsWithoutClose = true;
-    EXPECT_THROW(Execute(false, [&] {
-        view.pages.SetHP_Now(7);
-        return true;
-    }), FileError);
+    EXPECT_THROW(Execute(false,
+                         [&] {
+                             view.pages.SetHP_Now(7);
+                             return true;
+                         }),
+                 FileError);
     EXPECT_EQ(logic.CurrentName(), "");
     EXPECT_FALSE(view.pagesEnabled);
     view.endsWithoutClose = false;
@@ -929,10 +929,10 @@ TEST_F(CharactorListTest, SaveAsRefusedAbandonedOrFailingLeavesTheCharacterOpenA
         std::function<void(CharactorListTest&)> finish;
         Names errors;
     } cases[] = {
-        {"an existing name", [](CharactorListTest& t) { t.logic.Edited(t.view.editing, "bob"); },
+        {"an existing name",
+         [](CharactorListTest& t) { t.logic.Edited(t.view.editing, "bob"); },
          {"「bob」はすでにあります。ほかの名前を付けてください"}},
-        {"an impossible name", [](CharactorListTest& t) { t.logic.Edited(t.view.editing, "a|b"); },
-         {kBadCharacters}},
+        {"an impossible name", [](CharactorListTest& t) { t.logic.Edited(t.view.editing, "a|b"); }, {kBadCharacters}},
         {"no name", [](CharactorListTest& t) { t.logic.Edited(t.view.editing, ""); }, {}},
         {"Esc", [](CharactorListTest& t) { t.logic.EditAbandoned(t.view.editing); }, {}},
         {"a folder that takes no file",

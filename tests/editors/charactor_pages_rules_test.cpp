@@ -62,7 +62,8 @@ TEST(CharactorPagesRulesTest, RowShowsTheTagsAsTheyStandIncludingBlankOnes) {
 
 TEST(CharactorPagesRulesTest, BlankCharacterTakesTheDisplayNamesGiven) {
     TTRPGCharactorData c;
-    c.LoadFromText("古い名前\r\n[Params]\r\nHP=1/2\r\nMP=3\r\nFP=\r\nFMP=4/5\r\n[Values]\r\nA = 1\r\n[Messages]\r\n2d6\r\n");
+    c.LoadFromText(
+        "古い名前\r\n[Params]\r\nHP=1/2\r\nMP=3\r\nFP=\r\nFMP=4/5\r\n[Values]\r\nA = 1\r\n[Messages]\r\n2d6\r\n");
     MakeBlankCharactor(c, "新人", {"体力", "気力", "FP", ""});
     EXPECT_EQ(c.Name(), "新人");
     const char* names[] = {"体力", "気力", "FP", ""};

@@ -317,7 +317,8 @@ TEST_F(CharactorSavingTest, ASaveUnderAnotherEntryAbandonedOrRefusedLeavesTheCha
 
 // A character written by hand with resources outside what the boxes hold
 // (0..9999), and a blank line the writer would not put there.
-const char kDana[] = "Dana\r\n[Params]\r\nHP=-5/20\r\nMP=12000\r\nFP=\r\nFMP=-1/99999\r\n\r\n[Values]\r\n[Messages]\r\n";
+const char kDana[] =
+    "Dana\r\n[Params]\r\nHP=-5/20\r\nMP=12000\r\nFP=\r\nFMP=-1/99999\r\n\r\n[Values]\r\n[Messages]\r\n";
 
 TEST_F(CharactorSavingTest, ResourcesTheBoxesCannotHoldStayAsTheyAreUnlessTheUserChangesThem) {
     struct Case {
@@ -328,17 +329,14 @@ TEST_F(CharactorSavingTest, ResourcesTheBoxesCannotHoldStayAsTheyAreUnlessTheUse
     } cases[] = {
         {"looked at, キャンセル", [](CharactorSavingTest&) {}, form.Button2.Handle(), kDana},
         {"looked at, OK", [](CharactorSavingTest&) {}, form.Button1.Handle(), kDana},
-        {"the name changed",
-         [](CharactorSavingTest& t) { t.Retype(t.form.Pages.Edit1.Handle(), L"Dana2"); },
+        {"the name changed", [](CharactorSavingTest& t) { t.Retype(t.form.Pages.Edit1.Handle(), L"Dana2"); },
          form.Button1.Handle(),
          "Dana2\r\n[Params]\r\nHP=-5/20\r\nMP=12000\r\nFP=\r\nFMP=-1/99999\r\n[Values]\r\n[Messages]\r\n"},
-        {"HP's current value changed",
-         [](CharactorSavingTest& t) { t.Retype(t.form.Pages.DSE1.Handle(), L"7"); },
+        {"HP's current value changed", [](CharactorSavingTest& t) { t.Retype(t.form.Pages.DSE1.Handle(), L"7"); },
          form.Button2.Handle(),
          "Dana\r\n[Params]\r\nHP=7/20\r\nMP=12000\r\nFP=\r\nFMP=-1/99999\r\n[Values]\r\n[Messages]\r\n"},
         {"FMP's maximum changed, which its current value follows",
-         [](CharactorSavingTest& t) { t.Retype(t.form.Pages.DSE8.Handle(), L"40"); },
-         form.Button2.Handle(),
+         [](CharactorSavingTest& t) { t.Retype(t.form.Pages.DSE8.Handle(), L"40"); }, form.Button2.Handle(),
          "Dana\r\n[Params]\r\nHP=-5/20\r\nMP=12000\r\nFP=\r\nFMP=40/40\r\n[Values]\r\n[Messages]\r\n"},
     };
     for (const Case& c : cases) {

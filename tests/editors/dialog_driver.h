@@ -91,12 +91,9 @@ auto RunModal(HWND dialog, Execute execute, const std::function<void()>& user, b
             // times a second.
             karvelo::testing::WaitUntil([&] {
                 if (done) return true;
-                if (HWND box = ShownMessageBox(thread))
-                    PostMessageW(box, WM_CLOSE, 0, 0);
-                else if (giveUp)
-                    giveUp();
-                else
-                    PostMessageW(dialog, WM_CLOSE, 0, 0);
+                if (HWND box = ShownMessageBox(thread)) PostMessageW(box, WM_CLOSE, 0, 0);
+                else if (giveUp) giveUp();
+                else PostMessageW(dialog, WM_CLOSE, 0, 0);
                 Sleep(100);
                 return false;
             });
@@ -152,10 +149,8 @@ inline void Type(HWND control, const std::wstring& text) {
 // Selects everything in an edit box and types over it (empty: deletes it).
 inline void Retype(HWND control, const std::wstring& text) {
     SendMessageW(control, EM_SETSEL, 0, -1);
-    if (text.empty())
-        SendMessageW(control, WM_CHAR, VK_BACK, 1);
-    else
-        Type(control, text);
+    if (text.empty()) SendMessageW(control, WM_CHAR, VK_BACK, 1);
+    else Type(control, text);
 }
 
 // Puts the caret after the last character.
@@ -209,8 +204,7 @@ inline int RowOf(HWND list, const std::wstring& text) {
 inline bool ClickRowBox(HWND list, int row) {
     RECT bounds{};
     bounds.left = LVIR_BOUNDS;
-    if (!SendMessageW(list, LVM_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&bounds)))
-        return false;
+    if (!SendMessageW(list, LVM_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&bounds))) return false;
     int y = (bounds.top + bounds.bottom) / 2;
     for (int x = bounds.left; x < bounds.left + 40; ++x) {
         LVHITTESTINFO hit{};

@@ -17,12 +17,12 @@
 #include "../ui/box_watcher.h"
 #include "../wait_until.h"
 #include "dialog_driver.h"
-#include "shown_controls.h"
 #include "editors/charactor_form.h"
 #include "editors/data_form.h"
 #include "editors/export_form.h"
 #include "editors/val_form.h"
 #include "model/exchange.h"
+#include "shown_controls.h"
 #include "text/codepage.h"
 #include "ui/application.h"
 #include "ui/clipboard.h"
@@ -160,7 +160,8 @@ struct ExchangeDialogTest : ::testing::Test {
     // helper thread and must close it.
     bool Execute(const std::function<void()>& user) {
         bool shown = false;
-        bool ok = dialogtest::RunModal(form.Handle(), [&] { return form.Execute(false); }, user, &shown);
+        bool ok = dialogtest::RunModal(
+            form.Handle(), [&] { return form.Execute(false); }, user, &shown);
         EXPECT_TRUE(shown);
         return ok;
     }
@@ -361,9 +362,9 @@ TEST_F(ExchangeDialogTest, CancelledImportLeavesThePagesAsTheyWere) {
 TEST_F(ExchangeDialogTest, TextThatCannotBeReadIsReportedAndThePagesStayAsTheyWere) {
     struct Case {
         const char* what;
-        std::wstring text;   // typed into the box, or put there as a paste puts it
+        std::wstring text;  // typed into the box, or put there as a paste puts it
         bool pasted;
-        int format;          // 0 automatic, 1 JSON, 2 chat palette
+        int format;  // 0 automatic, 1 JSON, 2 chat palette
         std::wstring message;
     };
     const std::vector<Case> cases = {
@@ -524,8 +525,8 @@ TEST_F(ExchangeDialogTest, AddingKeepsNameAndResourcesAndAppendsWhatIsNew) {
 }
 
 TEST_F(ExchangeDialogTest, CharactersShiftJisCannotHoldAreReplacedAndTheirLinesListed) {
-    ui::SetClipboardUnicodeText(
-        owner, W(u8R"({"kind":"character","data":{"name":"ジョゼフ😀","commands":"2d6 ok\n2d6 ★❤"}})"));
+    ui::SetClipboardUnicodeText(owner,
+                                W(u8R"({"kind":"character","data":{"name":"ジョゼフ😀","commands":"2d6 ok\n2d6 ★❤"}})"));
     Shown after;
     SeenBox notice;
     Execute([&] {
@@ -589,9 +590,10 @@ TEST_F(ExchangeDialogTest, ExportShowsThePagesAsTheyStandAndCopiesTheChosenForm)
     });
     // The resources left undefined are left out; the variables with their
     // expanded values; the message lines as written.
-    EXPECT_EQ(json, LR"({"kind":"character","data":{"name":"アリス改","status":[{"label":"体力","value":12,"max":30},)"
-                    LR"({"label":"気力","value":5}],"params":[{"label":"命中","value":"2"},)"
-                    LR"({"label":"筋力","value":"2+1"}],"commands":"2d6+{命中} 攻撃"}})");
+    EXPECT_EQ(json,
+              LR"({"kind":"character","data":{"name":"アリス改","status":[{"label":"体力","value":12,"max":30},)"
+              LR"({"label":"気力","value":5}],"params":[{"label":"命中","value":"2"},)"
+              LR"({"label":"筋力","value":"2+1"}],"commands":"2d6+{命中} 攻撃"}})");
     EXPECT_NE(json.find(L"\"name\":\"アリス改\""), std::wstring::npos);
     EXPECT_EQ(palette, L"//命中=2\r\n//筋力=2+1\r\n2d6+{命中} 攻撃");
     EXPECT_EQ(afterEsc, L"書き出す前");

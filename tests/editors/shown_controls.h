@@ -61,8 +61,8 @@ inline void ExpectEveryControlUsesTheDialogFont(HWND dlg) {
             if (_wcsnicmp(cls, L"RichEdit", 8) == 0) return TRUE;
             ++w->checked;
             EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageW(child, WM_GETFONT, 0, 0)), w->font)
-                << "class " << ::testing::PrintToString(std::wstring(cls)) << ", id " << GetDlgCtrlID(child) << ", text "
-                << ::testing::PrintToString(TextOf(child));
+                << "class " << ::testing::PrintToString(std::wstring(cls)) << ", id " << GetDlgCtrlID(child)
+                << ", text " << ::testing::PrintToString(TextOf(child));
             return TRUE;
         },
         reinterpret_cast<LPARAM>(&walk));

@@ -34,7 +34,8 @@ struct ValFormTest : ::testing::Test {
     void SetUp() override { ASSERT_TRUE(form.Create(Owner())); }
 
     bool ExecuteWith(const std::function<void()>& user, bool* shown = nullptr) {
-        return RunModal(form.Handle(), [&] { return form.Execute(); }, user, shown);
+        return RunModal(
+            form.Handle(), [&] { return form.Execute(); }, user, shown);
     }
     HWND Dlg() const { return form.Handle(); }
     HWND Name() const { return form.Edit1.Handle(); }
@@ -55,19 +56,21 @@ TEST_F(ValFormTest, IsCreatedHiddenWithItsLabelsFieldsAndButtons) {
     EXPECT_TRUE(GetWindowLongPtrW(dlg, GWL_EXSTYLE) & WS_EX_DLGMODALFRAME);
 
     ExpectEveryControlUsesTheDialogFont(dlg);
-    ExpectShown(dlg, form.Font(), form.Dpi(), {
-        {form.Label1.Handle(), L"変数名"},
-        {form.Label2.Handle(), L"値"},
-        {form.Label3.Handle(), L"他の変数を使用する場合は{}で囲んでください。"},
-        {form.Label4.Handle(), L"タグ"},
-        {form.Label5.Handle(), L"1行に1個記述します。使用した変数の名前のタグと"},
-        {form.Label6.Handle(), L"変数名のタグは、自動的に定義されます。"},
-        {Name(), L""},
-        {Value(), L""},
-        {Tags(), L""},
-        {Ok(), L"OK"},
-        {Cancel(), L"キャンセル"},
-    }, Tags());
+    ExpectShown(dlg, form.Font(), form.Dpi(),
+                {
+                    {form.Label1.Handle(), L"変数名"},
+                    {form.Label2.Handle(), L"値"},
+                    {form.Label3.Handle(), L"他の変数を使用する場合は{}で囲んでください。"},
+                    {form.Label4.Handle(), L"タグ"},
+                    {form.Label5.Handle(), L"1行に1個記述します。使用した変数の名前のタグと"},
+                    {form.Label6.Handle(), L"変数名のタグは、自動的に定義されます。"},
+                    {Name(), L""},
+                    {Value(), L""},
+                    {Tags(), L""},
+                    {Ok(), L"OK"},
+                    {Cancel(), L"キャンセル"},
+                },
+                Tags());
     // Each caption stands above its field, the notes below theirs.
     EXPECT_LE(RectInParent(form.Label1.Handle()).bottom, RectInParent(Name()).top);
     EXPECT_LE(RectInParent(form.Label2.Handle()).bottom, RectInParent(Value()).top);

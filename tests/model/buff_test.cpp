@@ -11,8 +11,8 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-TTRPGBuff* AddBuff(TTRPGBuffList& list, const std::string& name, int dice, int val, const Lines& tags,
-                   int left = 0, bool checked = true) {
+TTRPGBuff* AddBuff(TTRPGBuffList& list, const std::string& name, int dice, int val, const Lines& tags, int left = 0,
+                   bool checked = true) {
     TTRPGBuff* b = list.Add();
     b->SetName(name);
     b->SetEffectDices(dice);

@@ -44,15 +44,32 @@ TEST(IntegerTest, ParseInteger) {
         std::optional<std::int32_t> value;
     };
     const std::vector<Case> cases = {
-        {"", std::nullopt},          {"+", std::nullopt},       {"-", std::nullopt},
-        {"$", std::nullopt},         {"0x", std::nullopt},      {"12", 12},
-        {"-12", -12},                {"+12", 12},               {"007", 7},
-        {"$ff", 255},                {"$FF", 255},              {"-$10", -16},
-        {"0x1f", 31},                {"0X1F", 31},              {"1.5", std::nullopt},
-        {" 1", std::nullopt},        {"1 ", std::nullopt},      {"2147483647", 2147483647},
-        {"-2147483648", -2147483647 - 1}, {"2147483648", std::nullopt}, {"99999999999999999999", std::nullopt},
-        {"$7FFFFFFF", 2147483647},   {"$80000000", std::nullopt}, {"-$80000000", -2147483647 - 1},
-        {"$1G", std::nullopt},       {"12abc", std::nullopt},
+        {"", std::nullopt},
+        {"+", std::nullopt},
+        {"-", std::nullopt},
+        {"$", std::nullopt},
+        {"0x", std::nullopt},
+        {"12", 12},
+        {"-12", -12},
+        {"+12", 12},
+        {"007", 7},
+        {"$ff", 255},
+        {"$FF", 255},
+        {"-$10", -16},
+        {"0x1f", 31},
+        {"0X1F", 31},
+        {"1.5", std::nullopt},
+        {" 1", std::nullopt},
+        {"1 ", std::nullopt},
+        {"2147483647", 2147483647},
+        {"-2147483648", -2147483647 - 1},
+        {"2147483648", std::nullopt},
+        {"99999999999999999999", std::nullopt},
+        {"$7FFFFFFF", 2147483647},
+        {"$80000000", std::nullopt},
+        {"-$80000000", -2147483647 - 1},
+        {"$1G", std::nullopt},
+        {"12abc", std::nullopt},
     };
     for (const Case& c : cases) EXPECT_EQ(ParseInteger(c.text), c.value) << c.text;
 }
@@ -63,9 +80,19 @@ TEST(IntegerTest, LeadingDigits) {
         std::int32_t value;
     };
     const std::vector<Case> cases = {
-        {"12abc", 12}, {"-5x", 5},   {"+7y", 7},         {"abc", 0},        {"", 0},
-        {"-", 0},      {"-12", -12}, {"$10", 16},        {"0x1G", 0},       {"99999999999", 2147483647},
-        {"2/3", 2},    {"1.5", 1},   {"99999999999x", 2147483647},
+        {"12abc", 12},
+        {"-5x", 5},
+        {"+7y", 7},
+        {"abc", 0},
+        {"", 0},
+        {"-", 0},
+        {"-12", -12},
+        {"$10", 16},
+        {"0x1G", 0},
+        {"99999999999", 2147483647},
+        {"2/3", 2},
+        {"1.5", 1},
+        {"99999999999x", 2147483647},
     };
     for (const Case& c : cases) EXPECT_EQ(ParseIntegerOrLeadingDigits(c.text), c.value) << c.text;
 }
@@ -269,7 +296,9 @@ void ReferenceLoad(std::string_view bytes, TTRPGCharactorData& c) {
     }
     c.SetName(lines[0]);
     const std::size_t n = lines.size();
-    auto isHeader = [](const std::string& l) { return l == kParamsHeader || l == kValuesHeader || l == kMessagesHeader; };
+    auto isHeader = [](const std::string& l) {
+        return l == kParamsHeader || l == kValuesHeader || l == kMessagesHeader;
+    };
     auto readSection = [&](std::size_t cur, text::LineList& list) {
         list.Clear();
         for (++cur; cur < n && !isHeader(lines[cur]); ++cur) list.Add(lines[cur]);
@@ -325,8 +354,9 @@ TEST(CharactorFileTest, ReadsEveryFileAsTheCursorOverSplitLinesDoes) {
     // every kind of line end, zero bytes, and no line end at the end; read
     // into records that already hold something, some with sorted lists.
     const std::vector<std::string> pieces = {
-        "[Params]", "[Values]", "[Messages]", "[params]", " [Values]", "", " ", "\t", "　", "HP=1/2", "MP=3",
-        "FP=", "A=B=3", "10/20", "x=0x1F/-4", "x = {y} {t}", "2d6+{x}", "名前", "\x83", "ソ", "a"};
+        "[Params]",  "[Values]",    "[Messages]", "[params]", " [Values]", "",      " ",
+        "\t",        "　",          "HP=1/2",     "MP=3",     "FP=",       "A=B=3", "10/20",
+        "x=0x1F/-4", "x = {y} {t}", "2d6+{x}",    "名前",     "\x83",      "ソ",    "a"};
     const std::vector<std::string> ends = {"\r\n", "\r", "\n", "\r\n", std::string(1, '\0')};
     std::mt19937 rng(5);
     for (int round = 0; round < 20000; ++round) {
@@ -431,8 +461,9 @@ TEST_F(CharactorFilesTest, ACharacterTooLargeToBeReadAgainIsNotWritten) {
         c.SaveToFile(Path("over.txt"));
         FAIL() << "no error";
     } catch (const FileTooLargeError& e) {
-        EXPECT_EQ(std::string(e.what()), "ファイル \"" + Path("over.txt") +
-                                             "\" に書き込めません (ファイルが大きすぎます。書き込めるのは 2 MB までです)");
+        EXPECT_EQ(std::string(e.what()),
+                  "ファイル \"" + Path("over.txt") +
+                      "\" に書き込めません (ファイルが大きすぎます。書き込めるのは 2 MB までです)");
     }
     EXPECT_FALSE(std::filesystem::exists(dir_ / "over.txt"));
     EXPECT_NO_THROW(CheckCharactorFileSize(std::string(kMaxCharactorFileBytes, 'x'), "a.txt"));

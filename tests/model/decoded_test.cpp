@@ -265,8 +265,9 @@ TEST(DecodeTest, AgreesWithTheRecursiveAlgorithm) {
     // character boundaries. Small enough that the algorithm as written
     // finishes quickly.
     const std::vector<std::string> names = {"A", "B", "C", "a", "ボ", "A B"};
-    const std::vector<std::string> pieces = {"x", "1", "+", "*", " ", "　", "{", "}", "\x83", "ボ", "マ", "ソ", "{A}",
-                                             "{B}", "{C}", "{a}", "{ボ}", "{Z}", "{A B}", "{}", "{t}", "{A"};
+    const std::vector<std::string> pieces = {"x",    "1",   "+",     "*",  " ",   "　",  "{",   "}",
+                                             "\x83", "ボ",  "マ",    "ソ", "{A}", "{B}", "{C}", "{a}",
+                                             "{ボ}", "{Z}", "{A B}", "{}", "{t}", "{A"};
     std::mt19937 rng(20240611);
     auto pick = [&](const std::vector<std::string>& from) { return from[rng() % from.size()]; };
     for (int round = 0; round < 20000; ++round) {

@@ -62,7 +62,8 @@ void ExpectResource(const TTRPGCharactorData& c, int i, const Resource& want) {
 
 // The documented shape: Japanese, several status and params, commands that
 // refer to them.
-const std::string kSheet = U8(u8R"({"kind":"character","data":{
+const std::string kSheet =
+    U8(u8R"({"kind":"character","data":{
   "name":"探索者 山田","memo":"メモは読まない","initiative":13,"color":"#888888","iconUrl":null,
   "status":[{"label":"HP","value":10,"max":12},{"label":"MP","value":8,"max":8},
             {"label":"SAN","value":55,"max":99},{"label":"幸運","value":60},{"label":"耐久","value":3,"max":5}],
@@ -90,9 +91,9 @@ TEST(ExchangeImportTest, ReadsTheDocumentedShape) {
     EXPECT_EQ(commands, (Lines{"1d100<={SAN} 【正気度ロール】", "CCB<={回避} 【回避】", "1d3+{DB} 【こぶし】",
                                "CCB<={アイデア}"}));
 
-    auto c = Character("前の名前", {{"a", tpcNone, 0, 0}, {"b", tpcNone, 0, 0}, {"c", tpcNone, 0, 0},
-                                    {"d", tpcNone, 0, 0}},
-                       {"古い = 1"}, {"古いメッセージ"});
+    auto c =
+        Character("前の名前", {{"a", tpcNone, 0, 0}, {"b", tpcNone, 0, 0}, {"c", tpcNone, 0, 0}, {"d", tpcNone, 0, 0}},
+                  {"古い = 1"}, {"古いメッセージ"});
     ImportReport report = ApplyImport(*c, in, ImportMode::Replace);
     EXPECT_TRUE(report.replacedLines.empty());
     EXPECT_EQ(c->Name(), "探索者 山田");
@@ -176,14 +177,14 @@ TEST(ExchangeImportTest, RefusesBadInputWithAClearMessage) {
          "JSONとして読み込めません（1行目）"},
         {"cut short", R"({"kind":"character","data":{)", ExchangeFormat::Auto, ImportProblem::Syntax,
          "JSONとして読み込めません（1行目）"},
-        {"JSON that is no character", R"({"kind":"item","data":{}})", ExchangeFormat::Auto,
-         ImportProblem::NotCharacter, "キャラクターのデータではありません（kindが\"character\"ではありません）"},
+        {"JSON that is no character", R"({"kind":"item","data":{}})", ExchangeFormat::Auto, ImportProblem::NotCharacter,
+         "キャラクターのデータではありません（kindが\"character\"ではありません）"},
         {"no kind", R"({"data":{"name":"x"}})", ExchangeFormat::Auto, ImportProblem::NotCharacter,
          "キャラクターのデータではありません（kindが\"character\"ではありません）"},
         {"an array", R"([{"kind":"character"}])", ExchangeFormat::Auto, ImportProblem::NotCharacter,
          "キャラクターのデータではありません（JSONがオブジェクトではありません）"},
-        {"a bracketed line when asked for JSON", U8(u8"[戦闘]\n2d6"), ExchangeFormat::Json,
-         ImportProblem::NotCharacter, "キャラクターのデータではありません（JSONがオブジェクトではありません）"},
+        {"a bracketed line when asked for JSON", U8(u8"[戦闘]\n2d6"), ExchangeFormat::Json, ImportProblem::NotCharacter,
+         "キャラクターのデータではありません（JSONがオブジェクトではありません）"},
         {"a number", "42", ExchangeFormat::Json, ImportProblem::NotCharacter,
          "キャラクターのデータではありません（JSONがオブジェクトではありません）"},
         {"a number where a string belongs", R"({"kind":"character","data":{"name":5}})", ExchangeFormat::Auto,
@@ -195,9 +196,8 @@ TEST(ExchangeImportTest, RefusesBadInputWithAClearMessage) {
          R"({"kind":"character","data":{"status":[{"label":"HP","value":1},{"label":"MP","value":"8"}]}})",
          ExchangeFormat::Auto, ImportProblem::WrongType,
          "「data.status[1].value」の型が正しくありません（数値でなければなりません）"},
-        {"a fraction", R"({"kind":"character","data":{"status":[{"label":"HP","value":1.5}]}})",
-         ExchangeFormat::Auto, ImportProblem::WrongType,
-         "「data.status[0].value」は-2147483648～2147483647の整数でなければなりません"},
+        {"a fraction", R"({"kind":"character","data":{"status":[{"label":"HP","value":1.5}]}})", ExchangeFormat::Auto,
+         ImportProblem::WrongType, "「data.status[0].value」は-2147483648～2147483647の整数でなければなりません"},
         {"beyond 32 bits", R"({"kind":"character","data":{"status":[{"label":"HP","max":2147483648}]}})",
          ExchangeFormat::Auto, ImportProblem::WrongType,
          "「data.status[0].max」は-2147483648～2147483647の整数でなければなりません"},
@@ -264,10 +264,10 @@ TEST(ExchangeImportTest, NamesLabelsAndValuesStayOneLine) {
 }
 
 TEST(ExchangeImportTest, ReportsEveryLineThatLostACharacter) {
-    const std::string text = U8(
-        u8R"({"kind":"character","data":{"name":"ジョゼフ・É","status":[{"label":"❤","value":3}],)"
-        u8R"("params":[{"label":"ok","value":"fine?"},{"label":"星","value":"★☆✪"}],)"
-        u8R"("commands":"2d6 ok\n2d6 😀 攻撃\n//顔=☺"}})");
+    const std::string text =
+        U8(u8R"({"kind":"character","data":{"name":"ジョゼフ・É","status":[{"label":"❤","value":3}],)"
+           u8R"("params":[{"label":"ok","value":"fine?"},{"label":"星","value":"★☆✪"}],)"
+           u8R"("commands":"2d6 ok\n2d6 😀 攻撃\n//顔=☺"}})");
     ImportedCharactor in = ImportCharactor(text, ExchangeFormat::Json);
     auto c = Character("", {}, {}, {});
     ImportReport report = ApplyImport(*c, in, ImportMode::Replace);
@@ -353,10 +353,10 @@ TEST(ExchangeImportTest, AddNoticeNamesTheVariablesNotAdded) {
 }
 
 TEST(ExchangeExportTest, WritesTheDocumentedShape) {
-    auto c = Character("アリス", {{"HP", tpcNowMax, 12, 30}, {"MP", tpcNow, 5, 7}, {"FP", tpcNone, 4, 4},
-                                  {"FMP", tpcNowMax, -1, 2}},
-                       {"命中 = 2 {攻撃}", "筋力 = {命中}+1", "", "命中 = 9", "= nameless"},
-                       {"2d6+{命中} 攻撃", "", "{筋力}d6 \"引用\"\\"});
+    auto c = Character(
+        "アリス", {{"HP", tpcNowMax, 12, 30}, {"MP", tpcNow, 5, 7}, {"FP", tpcNone, 4, 4}, {"FMP", tpcNowMax, -1, 2}},
+        {"命中 = 2 {攻撃}", "筋力 = {命中}+1", "", "命中 = 9", "= nameless"},
+        {"2d6+{命中} 攻撃", "", "{筋力}d6 \"引用\"\\"});
     EXPECT_EQ(ExportCharactorJson(*c),
               U8(u8R"({"kind":"character","data":{"name":"アリス","status":[{"label":"HP","value":12,"max":30},)"
                  u8R"({"label":"MP","value":5},{"label":"FMP","value":-1,"max":2}],)"
@@ -364,7 +364,10 @@ TEST(ExchangeExportTest, WritesTheDocumentedShape) {
                  u8R"("commands":"2d6+{命中} 攻撃\n{筋力}d6 \"引用\"\\"}})"));
     EXPECT_EQ(ExportChatPalette(*c), U8(u8"//命中=2\r\n//筋力=2+1\r\n2d6+{命中} 攻撃\r\n{筋力}d6 \"引用\"\\"));
     // What Shift-JIS holds but is no character comes out as "?".
-    auto odd = Character("a\x80" "b", {}, {}, {"x\x85\x40"});
+    auto odd = Character(
+        "a\x80"
+        "b",
+        {}, {}, {"x\x85\x40"});
     EXPECT_EQ(ExportChatPalette(*odd), "x?");
     EXPECT_NE(ExportCharactorJson(*odd).find(R"("name":"a?b")"), std::string::npos);
 }

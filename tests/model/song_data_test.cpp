@@ -312,7 +312,8 @@ TEST(SongDataStreamTest, ListsRoundTrip) {
 TEST(SongDataStreamTest, ShortTextsKeepTheOneByteForm) {
     ByteStream stream;
     stream.WriteShortText("abc");
-    EXPECT_EQ(stream.Data(), std::string("\x03" "abc"));
+    EXPECT_EQ(stream.Data(), std::string("\x03"
+                                         "abc"));
     ByteStream longer;
     longer.WriteShortText(std::string(254, 'a'));
     EXPECT_EQ(longer.Size(), 255u);
@@ -342,10 +343,10 @@ TEST(SongDataStreamTest, TruncatedStreamsAreRefused) {
 
 TEST(SongDataStreamTest, DamagedCountsAndLengthsAreRefused) {
     const std::vector<std::string> streams = {
-        std::string("\xFF\xFF\xFF\x7F", 4),                                  // 2^31-1 variables
-        std::string("\xFF\xFF\xFF\xFF", 4),                                  // -1 variables
-        std::string("\x01\x00\x00\x00\xFF\xFF\xFF\xFF\x7F\x00\x00", 11),      // name of 2^31-1 bytes
-        std::string("\x01\x00\x00\x00\x00\x00\xFF\xFF\xFF\x7F", 10),         // 2^31-1 tags
+        std::string("\xFF\xFF\xFF\x7F", 4),                                           // 2^31-1 variables
+        std::string("\xFF\xFF\xFF\xFF", 4),                                           // -1 variables
+        std::string("\x01\x00\x00\x00\xFF\xFF\xFF\xFF\x7F\x00\x00", 11),              // name of 2^31-1 bytes
+        std::string("\x01\x00\x00\x00\x00\x00\xFF\xFF\xFF\x7F", 10),                  // 2^31-1 tags
         std::string("\x01\x00\x00\x00\x00\x00\x01\x00\x00\x00\xF0\xFF\xFF\x7F", 14),  // tag of 2 GB
     };
     for (const std::string& data : streams) {

@@ -39,9 +39,9 @@ TEST(VariableLineTest, Parsing) {
         {"X = 1 {}{a}", "X", "1", {"", "a"}},    // an empty tag that sorts first stays
         {"X = 1 {a}{}{b}", "X", "1", {"", "a", "b"}},
         {"X = a {t}　{u} ", "X", "a", {"t", "u"}},
-        {"X = {マ}", "X", "{マ}", {}},          // マ is 83 7D
-        {"X = マ", "X", "マ", {}},              // its 7D is no closing brace
-        {"X = ボ}", "X", "ボ", {"ボ"}},         // ボ is 83 7B: no opening brace there
+        {"X = {マ}", "X", "{マ}", {}},   // マ is 83 7D
+        {"X = マ", "X", "マ", {}},       // its 7D is no closing brace
+        {"X = ボ}", "X", "ボ", {"ボ"}},  // ボ is 83 7B: no opening brace there
         {"X = a{ボ}", "X", "a", {"ボ"}},
         {"X = }}}", "X", "{}", {"}", "}}"}},
         // Closing braces alone make tags that overlap: they are kept from the

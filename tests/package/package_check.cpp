@@ -62,8 +62,8 @@ public:
         std::wstring exe = folder + L"karvelo.exe";
         std::wstring cmd = L"\"" + exe + L"\"";
         STARTUPINFOW si{sizeof si};
-        started_ = CreateProcessW(exe.c_str(), cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &si,
-                                  &pi_);
+        started_ =
+            CreateProcessW(exe.c_str(), cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &si, &pi_);
     }
     ~Program() {
         if (!started_) return;
@@ -104,7 +104,8 @@ TEST(Package, TheExecutableCarriesTheProjectVersion) {
                            std::to_wstring(HIWORD(fixed->dwFileVersionLS));
     EXPECT_EQ(numbers, version);
     EXPECT_EQ(fixed->dwProductVersionMS, fixed->dwFileVersionMS);
-    for (const wchar_t* key : {L"\\StringFileInfo\\041104B0\\FileVersion", L"\\StringFileInfo\\041104B0\\ProductVersion"}) {
+    for (const wchar_t* key :
+         {L"\\StringFileInfo\\041104B0\\FileVersion", L"\\StringFileInfo\\041104B0\\ProductVersion"}) {
         wchar_t* text = nullptr;
         ASSERT_TRUE(VerQueryValueW(data.data(), key, reinterpret_cast<void**>(&text), &length)) << key;
         EXPECT_EQ(std::wstring(text), version) << key;
@@ -192,7 +193,8 @@ TEST(Package, TheSamplesAreListedAndLoadWithoutError) {
         });
         EXPECT_TRUE(shown) << "the name " << testing::PrintToString(name) << " is not shown";
         auto boxes = errorBoxes();
-        EXPECT_TRUE(boxes.empty()) << "an error box: " << (boxes.empty() ? "" : testing::PrintToString(TextOf(boxes[0])));
+        EXPECT_TRUE(boxes.empty()) << "an error box: "
+                                   << (boxes.empty() ? "" : testing::PrintToString(TextOf(boxes[0])));
     }
 
     // Cancel writes the character shown back to its file.

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
-#include <optional>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -95,8 +95,7 @@ TEST_F(FileIoTest, JapaneseFileName) {
 TEST_F(FileIoTest, WidePathsReachAFolderThatShiftJisCannotName) {
     // "Zoë-테스트": code page 932 has neither letter.
     const std::wstring folder = (dir_ / L"Zo\u00eb-\ud14c\uc2a4\ud2b8").wstring();
-    if (!CreateDirectoryW(folder.c_str(), nullptr))
-        GTEST_SKIP() << "the file system here cannot store such a name";
+    if (!CreateDirectoryW(folder.c_str(), nullptr)) GTEST_SKIP() << "the file system here cannot store such a name";
     const std::wstring file = folder + L"\\アリス.txt";
     const std::string data = "アリス\r\n[Params]\r\n";
     WriteWholeFile(file, data);
@@ -226,7 +225,10 @@ TEST_F(FileIoTest, LeftoversOfEndedWritersAreRemovedAndNothingElse) {
         "a.txt" + TemporaryFileSuffix(self, 3),
     };
     const std::vector<std::string> kept = {
-        "a.txt", "a.txt.tmp", "a.txt.~x-1.tmp", "notes" + TemporaryFileSuffix(ended, 1),
+        "a.txt",
+        "a.txt.tmp",
+        "a.txt.~x-1.tmp",
+        "notes" + TemporaryFileSuffix(ended, 1),
         "a.json" + TemporaryFileSuffix(ended, 1),
     };
     for (const std::string& name : leftovers) WritePlain(name, "");
@@ -346,7 +348,8 @@ TEST_F(FileIoTest, AFileThatCannotBeReplacedKeepsItsContent) {
 // is untouched and the partial temporary file is gone.
 TEST_F(FileIoTest, AFailedWriteKeepsTheOldContent) {
     WritePlain("big.txt", "old content");
-    struct sigaction ignore {}, old {};
+    struct sigaction ignore {
+    }, old{};
     ignore.sa_handler = SIG_IGN;
     sigaction(SIGXFSZ, &ignore, &old);
     rlimit saved{};

@@ -27,7 +27,7 @@ TEST(SplitLinesTest, LineEnds) {
         {"a\rb\nc\r\nd", {"a", "b", "c", "d"}},
         {"a\n\nb\r\r\n", {"a", "", "b", ""}},
         {"\r\n", {""}},
-        {"\n\r", {"", ""}},  // LF then a lone CR: two line ends
+        {"\n\r", {"", ""}},                               // LF then a lone CR: two line ends
         {std::string("a\r\nb\0c\r\nd", 10), {"a", "b"}},  // a zero byte ends the text
         {"マ\r\nソ", {"マ", "ソ"}},
     };

@@ -66,11 +66,11 @@ TEST(SjisTest, FindFromAndFindLast) {
         {"=", "A=B=C", 0, 0, 4},
         {"=", "", 1, 0, 0},
         {"", "abc", 1, 0, 0},
-        {"}", "マ", 1, 0, 0},        // only inside a character
+        {"}", "マ", 1, 0, 0},  // only inside a character
         {"}", "マ}マ", 1, 3, 3},
         {"ボ", "aボ{ボ", 1, 2, 5},
         {"\x7B\x83", "\x83\x7B\x83\x7B", 1, 0, 0},  // would straddle two characters
-        {"\x83", "\x83\x7B", 1, 0, 0},                // needle ending in a lead byte
+        {"\x83", "\x83\x7B", 1, 0, 0},              // needle ending in a lead byte
         {"\r\n", "a\r\nb\r\n", 1, 2, 5},
         {"abcd", "abc", 1, 0, 0},
         // Starting on a trail byte: the search still sees it as one.
@@ -131,8 +131,7 @@ TEST(SjisTest, ReplaceAll) {
         {"ab", "a", "ba", "bab"},
     };
     // clang-format on
-    for (const Case& c : cases)
-        EXPECT_EQ(ReplaceAll(c.text, c.oldText, c.newText), c.result) << c.text;
+    for (const Case& c : cases) EXPECT_EQ(ReplaceAll(c.text, c.oldText, c.newText), c.result) << c.text;
 }
 
 TEST(SjisTest, CutAt) {

@@ -50,7 +50,10 @@ public:
     // pressing a button.
     BoxWatcher(std::wstring title, std::wstring className, std::function<void(HWND)> act,
                std::chrono::milliseconds timeout = std::chrono::seconds(20))
-        : title_(std::move(title)), className_(std::move(className)), button_(kLeaveAlone), timeout_(timeout),
+        : title_(std::move(title)),
+          className_(std::move(className)),
+          button_(kLeaveAlone),
+          timeout_(timeout),
           act_(std::move(act)) {
         thread_ = std::thread([this] { Run(); });
     }

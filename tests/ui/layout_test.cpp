@@ -16,10 +16,10 @@ TEST(ScaleDpi, RoundsHalfAwayFromZeroLikeMulDiv) {
     struct Case {
         int px, dpi, expected;
     } cases[] = {
-        {217, 96, 217}, {217, 120, 271},  // 271.25
-        {3, 144, 5},                      // 4.5 rounds up
-        {-3, 144, -5},                    // and down for negatives
-        {538, 192, 1076}, {0, 144, 0},   {49, 120, 61},  // 61.25
+        {217, 96, 217},   {217, 120, 271},                 // 271.25
+        {3, 144, 5},                                       // 4.5 rounds up
+        {-3, 144, -5},                                     // and down for negatives
+        {538, 192, 1076}, {0, 144, 0},     {49, 120, 61},  // 61.25
     };
     for (const auto& c : cases) EXPECT_EQ(ScaleDpi(c.px, c.dpi), c.expected) << c.px << " at " << c.dpi;
 }
@@ -70,7 +70,8 @@ TEST(LayoutTracks, Edges) {
 }
 
 TEST(LayoutGrid, CellsRowByRow) {
-    Grid g{{{TrackSize::Absolute, 10}, {TrackSize::Percent, 100}}, {{TrackSize::Percent, 50}, {TrackSize::Percent, 50}}};
+    Grid g{{{TrackSize::Absolute, 10}, {TrackSize::Percent, 100}},
+           {{TrackSize::Percent, 50}, {TrackSize::Percent, 50}}};
     auto cells = LayoutGrid(g, {}, {}, Rect{5, 100, 105, 149});
     ASSERT_EQ(cells.size(), 4u);
     EXPECT_EQ(cells[0], Rect::FromSize(5, 100, 10, 24));
@@ -95,14 +96,14 @@ TEST(ErrorBoxText, PeriodAfterCharactersThatSortAfterIt) {
         {"abc", "abc."},
         {"a.", "a."},
         {"Error 5", "Error 5."},
-        {"a/", "a/."},                       // '/' is 0x2F
-        {"a-", "a-"},                        // '-' is 0x2D
+        {"a/", "a/."},  // '/' is 0x2F
+        {"a-", "a-"},   // '-' is 0x2D
         {"a)", "a)"},
         {"a ", "a "},
         {"代入することはできません", "代入することはできません."},
-        {"終わり。", "終わり。."},          // a two-byte character always sorts after
-        {"表", "表."},                       // 0x95 0x5C
-        {"\x81", "\x81."},                   // a lone lead byte at the end
+        {"終わり。", "終わり。."},  // a two-byte character always sorts after
+        {"表", "表."},              // 0x95 0x5C
+        {"\x81", "\x81."},          // a lone lead byte at the end
     };
     for (const auto& c : cases) EXPECT_EQ(ErrorBoxText(c.message), c.shown) << c.message;
 }

@@ -317,8 +317,8 @@ TEST_F(UiTest, EditsReportChangesAndAMemoMayRefuseLineBreaks) {
     EXPECT_EQ(line.Text(), "限界突破");
 
     Edit memo;
-    ASSERT_TRUE(memo.Create(owner.Handle(), 101, Rect::FromSize(0, 30, 200, 41), "",
-                            {.multiLine = true, .wantReturn = false}));
+    ASSERT_TRUE(
+        memo.Create(owner.Handle(), 101, Rect::FromSize(0, 30, 200, 41), "", {.multiLine = true, .wantReturn = false}));
     int memoChanges = 0;
     memo.onChange = [&] { ++memoChanges; };
     memo.SetText("2d6 攻撃");
@@ -340,7 +340,8 @@ TEST_F(UiTest, EditsReportChangesAndAMemoMayRefuseLineBreaks) {
 
 TEST_F(UiTest, RichEditPlainTextLines) {
     RichEdit rich;
-    ASSERT_TRUE(rich.Create(owner.Handle(), 100, Rect::FromSize(0, 0, 200, 100), {.multiLine = true, .wordWrap = false}));
+    ASSERT_TRUE(
+        rich.Create(owner.Handle(), 100, Rect::FromSize(0, 0, 200, 100), {.multiLine = true, .wordWrap = false}));
     int changes = 0;
     rich.onChange = [&] { ++changes; };
     rich.SetLines({"HP=10{体力}", "命中 = {器用}+2"});
@@ -367,7 +368,8 @@ TEST_F(UiTest, ABoxFilledWhileHiddenShowsItsTextOnceOnShow) {
         Edit edit, editAtOnce;
         RichEdit richEdit, richAtOnce;
         auto make = [&](Panel& page, Edit& e, RichEdit& r) {
-            return rich ? r.Create(page.Handle(), 101, place, options) : e.Create(page.Handle(), 101, place, "", options);
+            return rich ? r.Create(page.Handle(), 101, place, options)
+                        : e.Create(page.Handle(), 101, place, "", options);
         };
         ASSERT_TRUE(make(hiddenPage, edit, richEdit));
         ASSERT_TRUE(make(shownPage, editAtOnce, richAtOnce));
@@ -521,15 +523,15 @@ TEST_F(UiTest, ListBoxShowsTheItemsGivenAndKeepsTheRowsThatStay) {
         int selectedRow;  // the row of item 2, or -1
         bool keepsRows;   // in the order of the texts before and after
     } steps[] = {
-        {{0, 1, 2, 3, 5}, 2, true},     // one goes
+        {{0, 1, 2, 3, 5}, 2, true},  // one goes
         {{0, 2, 3, 5}, 1, true},
         {{0, 1, 2, 3, 4, 5}, 2, true},  // two come back
         {{2}, 0, true},                 // most go
         {{0, 1, 2, 3, 4, 5}, 2, true},
         {{1, 2, 4}, 1, true},
-        {{0, 2, 3, 5}, 1, true},        // some go, others come
-        {{5, 3, 1}, -1, false},         // another order; item 2 not shown
-        {{1, 3}, -1, false},            // from rows in another order: anew
+        {{0, 2, 3, 5}, 1, true},  // some go, others come
+        {{5, 3, 1}, -1, false},   // another order; item 2 not shown
+        {{1, 3}, -1, false},      // from rows in another order: anew
         {{}, -1, true},
         {{0, 1, 2, 3, 4, 5}, -1, true},
     };
