@@ -25,7 +25,7 @@ if ((check)); then
   # One clang-format for every file: --dry-run reports each line that would
   # change, and -Werror makes that a failure.
   if ! clang-format --style=file --dry-run -Werror "${files[@]}" 2>"${TMPDIR:-/tmp}/karvelo-format-$$.log"; then
-    echo "format: not formatted (scripts/format.sh rewrites them):" >&2
+    echo "format: not formatted as .clang-format asks (run 'bash scripts/format.sh' to rewrite them, then look at git diff):" >&2
     grep -o '^[^:]*\.\(cpp\|h\):' "${TMPDIR:-/tmp}/karvelo-format-$$.log" | sort -u | sed 's/:$//; s/^/  /' >&2
     rm -f "${TMPDIR:-/tmp}/karvelo-format-$$.log"
     exit 1

@@ -21,6 +21,11 @@ phase() {
   echo "== $1 (at $((SECONDS - start)) s, $cpu s of processor time)"
 }
 
+# A source file that is not formatted fails the run before anything is
+# built; the message names the files and the command that formats them.
+phase "format check"
+scripts/format.sh --check || { echo "test: failed (format check)" >&2; exit 1; }
+
 # The builds take both processors: the native build and its tests first, then
 # the Windows build. The tests under Wine then mostly wait for windows: four
 # desktops let four window tests run at once, and beside them the fuzzing
