@@ -131,10 +131,9 @@ TEST(ReadInt32, PlatformIntegerForms) {
 }
 
 TEST(ReadInt32, NulInsideIsNotTheEnd) {
-    EXPECT_EQ(ReadInt32(std::string("12\0"
-                                    "3",
-                                    4)),
-              std::nullopt);
+    // clang-format off
+    EXPECT_EQ(ReadInt32(std::string("12\0" "3", 4)), std::nullopt);
+    // clang-format on
 }
 
 TEST(ReadValue, ZeroSignUnreadableAndNoClamp) {

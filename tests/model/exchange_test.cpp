@@ -364,10 +364,9 @@ TEST(ExchangeExportTest, WritesTheDocumentedShape) {
                  u8R"("commands":"2d6+{命中} 攻撃\n{筋力}d6 \"引用\"\\"}})"));
     EXPECT_EQ(ExportChatPalette(*c), U8(u8"//命中=2\r\n//筋力=2+1\r\n2d6+{命中} 攻撃\r\n{筋力}d6 \"引用\"\\"));
     // What Shift-JIS holds but is no character comes out as "?".
-    auto odd = Character(
-        "a\x80"
-        "b",
-        {}, {}, {"x\x85\x40"});
+    // clang-format off
+    auto odd = Character("a\x80" "b", {}, {}, {"x\x85\x40"});
+    // clang-format on
     EXPECT_EQ(ExportChatPalette(*odd), "x?");
     EXPECT_NE(ExportCharactorJson(*odd).find(R"("name":"a?b")"), std::string::npos);
 }

@@ -312,8 +312,9 @@ TEST(SongDataStreamTest, ListsRoundTrip) {
 TEST(SongDataStreamTest, ShortTextsKeepTheOneByteForm) {
     ByteStream stream;
     stream.WriteShortText("abc");
-    EXPECT_EQ(stream.Data(), std::string("\x03"
-                                         "abc"));
+    // clang-format off
+    EXPECT_EQ(stream.Data(), std::string("\x03" "abc"));
+    // clang-format on
     ByteStream longer;
     longer.WriteShortText(std::string(254, 'a'));
     EXPECT_EQ(longer.Size(), 255u);

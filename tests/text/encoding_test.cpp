@@ -111,9 +111,9 @@ TEST(EncodingTest, Utf8ToShiftJisReplacesWhatShiftJisCannotHold) {
 }
 
 TEST(EncodingTest, MalformedUtf8BecomesQuestionMarks) {
-    for (const std::string bytes : {"a\x80"
-                                    "b",
-                                    "\xED\xA0\x80", "\xE3\x81"}) {
+    // clang-format off
+    for (const std::string bytes : {"a\x80" "b", "\xED\xA0\x80", "\xE3\x81"}) {
+        // clang-format on
         SjisText r = Utf8ToSjis(bytes);
         EXPECT_TRUE(r.replaced) << Hex(bytes);
         EXPECT_NE(r.text.find('?'), std::string::npos) << Hex(bytes);
