@@ -579,9 +579,13 @@ LRESULT TDialSpinEdit::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         case WM_GETDLGCODE: {
             // A multi-line EDIT asks for every key, Tab included, which would keep
             // the dialog manager from moving the focus on; Enter still comes here.
+            // Esc goes to the window as in any other box: a multi-line EDIT
+            // given Esc by the dialog manager posts WM_CLOSE to its parent,
+            // which on the main window would quit the program.
             LRESULT code = Default(msg, wParam, lParam);
             const MSG* m = reinterpret_cast<const MSG*>(lParam);
-            if (m && (m->message == WM_KEYDOWN || m->message == WM_CHAR) && m->wParam == VK_TAB)
+            if (m && (m->message == WM_KEYDOWN || m->message == WM_CHAR) &&
+                (m->wParam == VK_TAB || m->wParam == VK_ESCAPE))
                 code &= ~static_cast<LRESULT>(DLGC_WANTALLKEYS | DLGC_WANTTAB);
             return code;
         }

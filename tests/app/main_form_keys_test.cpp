@@ -274,6 +274,30 @@ TEST_F(KeysTest, AChangeOfCharacterKeepsTheWordsAndFiltersTheNewList) {
     EXPECT_EQ(form.ListBox1.SelectedIndex(), -1);
 }
 
+// Esc acts in the search box alone: elsewhere in the window it does nothing.
+// (A number box is a multi-line EDIT, which closes its parent on an Esc the
+// dialog manager hands it.)
+TEST_F(KeysTest, EscElsewhereLeavesTheWindowTheFocusAndTheFilterAsTheyAre) {
+    Choose(form.GMG1);
+    AddCharactor("レオン", kFighter);
+    form.ListView1.SetSelected(0, true);
+    Type(L"rongu");
+    ASSERT_EQ(Box(), kAim);
+    const HWND places[] = {form.ListBox1.Handle(),  form.Memo1.Handle(),     form.HPDSE.Handle(),
+                           form.MHPDSE.Handle(),    form.FateDSE.Handle(),   form.B1DSE.Handle(),
+                           form.B1BDSE.Handle(),    form.Edit1.Handle(),     form.ListView2.Handle(),
+                           form.ListView1.Handle(), form.CheckBox1.Handle(), form.Button1.Handle()};
+    for (HWND place : places) {
+        const int id = GetDlgCtrlID(place);
+        SetFocus(place);
+        Press(VK_ESCAPE);
+        ASSERT_TRUE(IsWindow(form.Handle()) && IsWindowVisible(form.Handle())) << "closed by Esc in " << id;
+        EXPECT_EQ(GetFocus(), place) << id;
+        EXPECT_EQ(Search(), L"rongu") << id;
+        EXPECT_EQ(Box(), kAim) << id;
+    }
+}
+
 class SendKeysTest : public KeysTest {
 protected:
     // Keys that send: the send brings the client to the front, and what is
