@@ -106,11 +106,14 @@ void TMainForm::BuildMenus() {
     T7 = &T1->Submenu()->AddItem("修正２(&2)", [this] { T7Click(); });
     T8 = &T1->Submenu()->AddItem("修正３(&3)", [this] { T8Click(); });
     auto ctrl = [](WORD vk, bool shift = false) { return ui::Shortcut{vk, true, shift}; };
+    // The count goes on changing while its key is held, as an arrow does
+    // in the count's box; the switches and the round act once a press.
+    auto step = [](WORD vk, bool shift = false) { return ui::Shortcut{vk, true, shift, false, true}; };
     N3->SetShortcut("Ctrl+R", {ctrl('R')});
     T2->SetShortcut("Ctrl+F", {ctrl('F')});
     T3->SetShortcut("Ctrl+0", {ctrl('0'), ctrl(VK_NUMPAD0)});
-    T4->SetShortcut("Ctrl++", {ctrl(VK_OEM_PLUS), ctrl(VK_OEM_PLUS, true), ctrl(VK_ADD)});
-    T5->SetShortcut("Ctrl+-", {ctrl(VK_OEM_MINUS), ctrl(VK_OEM_MINUS, true), ctrl(VK_SUBTRACT)});
+    T4->SetShortcut("Ctrl++", {step(VK_OEM_PLUS), step(VK_OEM_PLUS, true), step(VK_ADD)});
+    T5->SetShortcut("Ctrl+-", {step(VK_OEM_MINUS), step(VK_OEM_MINUS, true), step(VK_SUBTRACT)});
     T6->SetShortcut("Ctrl+1", {ctrl('1'), ctrl(VK_NUMPAD1)});
     T7->SetShortcut("Ctrl+2", {ctrl('2'), ctrl(VK_NUMPAD2)});
     T8->SetShortcut("Ctrl+3", {ctrl('3'), ctrl(VK_NUMPAD3)});

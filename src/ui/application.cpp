@@ -22,11 +22,24 @@ HWND NavigationRoot(const MSG& msg) {
     return dynamic_cast<Form*>(Window::FromHandle(root)) ? root : nullptr;
 }
 
+// The key of the last shortcut that acted, which may still be held down.
+WPARAM g_shortcutKey = 0;
+
 // The shortcuts of the form's menu bar come before its keyboard navigation.
+// A key held down repeats its key-down (bit 30 set): the repeats of a
+// shortcut choose its item again only when it is made to repeat, and
+// otherwise go nowhere (not into the box that has the focus either).
 bool Shortcut(HWND root, MSG& msg) {
     if (msg.message != WM_KEYDOWN && msg.message != WM_SYSKEYDOWN) return false;
     auto* form = dynamic_cast<Form*>(Window::FromHandle(root));
-    return form && form->Accelerators() && TranslateAcceleratorW(root, form->Accelerators(), &msg);
+    if (!form || !form->Accelerators()) return false;
+    if ((msg.lParam & (1 << 30)) != 0 && msg.wParam == g_shortcutKey) {
+        if (form->RepeatingAccelerators()) TranslateAcceleratorW(root, form->RepeatingAccelerators(), &msg);
+        return true;
+    }
+    const bool acted = TranslateAcceleratorW(root, form->Accelerators(), &msg) != 0;
+    g_shortcutKey = acted ? msg.wParam : 0;
+    return acted;
 }
 }  // namespace
 

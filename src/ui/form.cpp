@@ -56,6 +56,7 @@ Form::~Form() {
     }
     if (font_) DeleteObject(font_);
     if (accelerators_) DestroyAcceleratorTable(accelerators_);
+    if (repeatingAccelerators_) DestroyAcceleratorTable(repeatingAccelerators_);
 }
 
 bool Form::Create(HWND owner, std::string_view caption, int clientWidth96, int clientHeight96, FormStyle style,
@@ -80,6 +81,8 @@ bool Form::Create(HWND owner, std::string_view caption, int clientWidth96, int c
         menuBar->AttachTo(Handle());
         std::vector<ACCEL> keys = menuBar->Accelerators();
         if (!keys.empty()) accelerators_ = CreateAcceleratorTableW(keys.data(), static_cast<int>(keys.size()));
+        keys = menuBar->Accelerators(true);
+        if (!keys.empty()) repeatingAccelerators_ = CreateAcceleratorTableW(keys.data(), static_cast<int>(keys.size()));
     }
     dpi_ = Dpi();
     MakeFont(dpi_);

@@ -60,6 +60,9 @@ public:
     // is created; the message loop gives them the keys of the form's
     // controls first. Null without any.
     HACCEL Accelerators() const { return accelerators_; }
+    // Those of them that act again while their key is held (Shortcut::
+    // repeats). Null without any.
+    HACCEL RepeatingAccelerators() const { return repeatingAccelerators_; }
 
     // Gives the keyboard focus to a control of the form: at once while the
     // form is the active window of its thread; otherwise the control takes
@@ -91,6 +94,7 @@ private:
     HFONT font_ = nullptr;
     Menu* menuBar_ = nullptr;
     HACCEL accelerators_ = nullptr;
+    HACCEL repeatingAccelerators_ = nullptr;
     Button* defaultButton_ = nullptr;
     Button* cancelButton_ = nullptr;
     HWND focusOnDeactivate_ = nullptr;

@@ -135,10 +135,11 @@ bool Menu::Dispatch(UINT id) {
     return true;
 }
 
-std::vector<ACCEL> Menu::Accelerators() const {
+std::vector<ACCEL> Menu::Accelerators(bool repeatingOnly) const {
     std::vector<ACCEL> table;
     for (const auto& item : items_) {
         for (const Shortcut& key : item->shortcuts_) {
+            if (repeatingOnly && !key.repeats) continue;
             BYTE flags = FVIRTKEY;
             if (key.ctrl) flags |= FCONTROL;
             if (key.shift) flags |= FSHIFT;
@@ -146,7 +147,7 @@ std::vector<ACCEL> Menu::Accelerators() const {
             table.push_back(ACCEL{flags, key.vk, static_cast<WORD>(item->id_)});
         }
         if (item->submenu_) {
-            std::vector<ACCEL> more = item->submenu_->Accelerators();
+            std::vector<ACCEL> more = item->submenu_->Accelerators(repeatingOnly);
             table.insert(table.end(), more.begin(), more.end());
         }
     }

@@ -21,6 +21,10 @@ struct Shortcut {
     bool ctrl = false;
     bool shift = false;
     bool alt = false;
+    // Held down, the key chooses the item again as it repeats (a step up or
+    // down); otherwise once a press, so that a switch held a moment too long
+    // does not flip back, nor a step that cannot be undone run many times.
+    bool repeats = false;
 };
 
 class MenuItem {
@@ -95,9 +99,10 @@ public:
     // Runs the item with the command id; false when it is not one of ours.
     bool Dispatch(UINT id);
 
-    // The shortcuts of every item, submenus included, as the entries of an
-    // accelerator table that sends the items' command ids.
-    std::vector<ACCEL> Accelerators() const;
+    // The shortcuts of every item, submenus included (or only those that
+    // repeat), as the entries of an accelerator table that sends the items'
+    // command ids.
+    std::vector<ACCEL> Accelerators(bool repeatingOnly = false) const;
 
     // Shows a popup menu at the screen position, owned by `owner`, and runs
     // the chosen item. Returns whether one was chosen.

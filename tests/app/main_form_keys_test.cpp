@@ -298,6 +298,44 @@ TEST_F(KeysTest, EscElsewhereLeavesTheWindowTheFocusAndTheFilterAsTheyAre) {
     }
 }
 
+// A key held down repeats: a switch or the round acts once a press (a round
+// too many would run modifiers out), the fate count goes on stepping.
+TEST_F(KeysTest, AHeldKeySwitchesAndAdvancesTheRoundOnceAndStepsTheCountAtEachRepeat) {
+    AddCharactor("レオン", kFighter);
+    form.SelectCharactor(0);
+    Type(L"rongu");
+    auto held = [](WORD vk) {
+        const INPUT down = test::KeyInput(vk, false);
+        Keys({test::KeyInput(VK_CONTROL, false), down, down, down, down, test::KeyInput(vk, true),
+              test::KeyInput(VK_CONTROL, true)});
+    };
+    for (HWND place : {form.SearchBox1.Handle(), form.Edit1.Handle(), form.HPDSE.Handle()}) {
+        const int id = GetDlgCtrlID(place);
+        SetFocus(place);
+        const std::wstring text = WindowTextOf(place);
+        const int round = form.FRound;
+        held('R');
+        EXPECT_EQ(form.FRound, round + 1) << id;
+        const bool fate = form.CheckBox1.Checked(), first = form.CheckBox3.Checked();
+        held('0');
+        EXPECT_EQ(form.CheckBox1.Checked(), !fate) << id;
+        held('1');
+        EXPECT_EQ(form.CheckBox3.Checked(), !first) << id;
+        const std::int64_t count = form.FateDSE.Value();
+        held(VK_OEM_PLUS);
+        EXPECT_EQ(form.FateDSE.Value(), count + 4) << id;
+        held(VK_SUBTRACT);
+        EXPECT_EQ(form.FateDSE.Value(), count) << id;
+        EXPECT_EQ(WindowTextOf(place), text) << "the repeats typed nothing into " << id;
+        EXPECT_EQ(GetFocus(), place) << id;
+    }
+    // A key pressed anew after a held shortcut is a key of its own.
+    SetFocus(form.SearchBox1.Handle());
+    Ctrl('R');
+    Keys({test::KeyInput('R', false), test::KeyInput('R', false), test::KeyInput('R', true)});
+    EXPECT_EQ(Search(), L"rongurr");
+}
+
 class SendKeysTest : public KeysTest {
 protected:
     // Keys that send: the send brings the client to the front, and what is
