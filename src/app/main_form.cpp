@@ -541,6 +541,13 @@ void TMainForm::S1Click() {
 void TMainForm::C1Click() {
     if (!FCharactorForm || !FCharactors) return;
     FCharactorForm->OnAddCharactor = [this] { AddCharactor(); };
+    // A character in play whose entry is renamed comes back from the file
+    // under its new name, and OK on it keeps what play did to it.
+    FCharactorForm->SetOnEntryRenamed([this](const std::string& from, const std::string& to) {
+        for (InPlay& p : inPlay_)
+            if (p.entry == from) p.entry = to;
+        SessionChanged();
+    });
     if (!FCharactorForm->Execute(GMG1->Checked())) return;
     if (ListView1.SelectedIndex() < 0) {
         AddCharactor();

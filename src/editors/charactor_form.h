@@ -53,6 +53,10 @@ public:
 
     // Raised by "追加" in GM mode after Data has been filled.
     std::function<void()> OnAddCharactor;
+    // Raised when "名前の変更(&N)" renamed an entry's file (from, to).
+    void SetOnEntryRenamed(std::function<void(const std::string& from, const std::string& to)> handler) {
+        logic_.OnRenamed = std::move(handler);
+    }
 
     // The variable editor the pages open. Without one given, the program's
     // variable editor is looked up among this thread's windows when needed.

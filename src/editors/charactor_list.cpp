@@ -208,7 +208,12 @@ void CharactorListLogic::Edited(int row, const std::string& text) {
         // file is not moved under its name.
         if (!old.empty() && name != old && files_.Exists(FileOf(old))) {
             moveFailed = !files_.Rename(FileOf(old), FileOf(name));
-            if (moveFailed) name = old;
+            if (moveFailed) {
+                name = old;
+            } else {
+                if (OpenName == old) OpenName = name;
+                if (OnRenamed) OnRenamed(old, name);
+            }
         }
         // The open character follows its entry also before its file exists,
         // so that it is saved under the new name and not the old one.

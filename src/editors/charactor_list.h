@@ -104,6 +104,9 @@ public:
     std::string System;
     // The entry to pre-select at the next opening; set when the dialog closes.
     std::string OpenName;
+    // Raised when an entry's file was renamed (from, to): what names the
+    // entry elsewhere (the characters in play) follows it. OpenName does.
+    std::function<void(const std::string& from, const std::string& to)> OnRenamed;
 
     // "Settings\", then System + "\" when System is set.
     std::string SettingsFolder() const;

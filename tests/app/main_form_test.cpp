@@ -1,6 +1,7 @@
 // The main window under Wine: what a user sees at start, the mode switch,
 // the resource strip, the GM list and the modifier list, and the menu
 // commands that call the dialogs.
+#include "../editors/charactor_dialog_fixture.h"
 #include "../editors/dialog_driver.h"
 #include "editors/export_form.h"
 #include "main_form_fixture.h"
@@ -549,6 +550,53 @@ TEST_F(CharacterDialogFlowTest, PlOkOnTheCharacterInPlayReloadsItAndKeepsWhatPla
     EXPECT_EQ(form.EntryOf(0), "bob");
     EXPECT_EQ(WindowTextOf(form.HPDSE.Handle()), L"20");
     EXPECT_EQ(form.ListView2.Count(), 0);
+}
+
+TEST_F(CharacterDialogFlowTest, AnEntryRenamedWhileInPlayKeepsItsPlayUnderTheNewName) {
+    RunCharacterDialog([&] {
+        PickEntry(L"alice");
+        dialogtest::ClickToClose(charactorForm.Button1.Handle());
+    });
+    ASSERT_EQ(form.EntryOf(0), "alice");
+    form.HPDSE.SetValue(7);
+    TTRPGBuff* blessing = form.FCharactors->Items(0)->Buffs().Add();
+    blessing->SetName("祝福");
+    blessing->Tags().Add("攻撃");
+    blessing->SetLeft(3);
+    form.SelectCharactor(0);
+    // The entry in play renamed in the dialog ("名前の変更(&N)"), which is then
+    // closed without OK: its file now has the new name.
+    bool renamed = false;
+    const charatest::UiThread ui;  // the popup menu's item clicked on the dialog's thread
+    RunCharacterDialog([&] {
+        PickEntry(L"alice");
+        ui.Run([&] { charactorForm.N2->Click(); });
+        HWND list = charactorForm.ListView2.Handle();
+        HWND edit = nullptr;
+        WaitUntil([&] { return (edit = reinterpret_cast<HWND>(SendMessageW(list, LVM_GETEDITCONTROL, 0, 0))); });
+        if (edit) {
+            SetWindowTextW(edit, L"alicia");
+            PostMessageW(edit, WM_KEYDOWN, VK_RETURN, 1);
+            PostMessageW(edit, WM_KEYUP, VK_RETURN, 0xC0000001);
+            renamed = WaitUntil([&] { return dialogtest::RowOf(list, L"alicia") >= 0; });
+        }
+        dialogtest::ClickToClose(charactorForm.Button2.Handle());
+    });
+    ASSERT_TRUE(renamed);
+    ASSERT_EQ(GetFileAttributesW((settings + L"alice.txt").c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(form.EntryOf(0), "alicia") << "the session names the file the character comes back from";
+    EXPECT_EQ(form.CaptureSession().charactors.at(0).entry, "alicia");
+    EXPECT_EQ(form.CaptureSession().charactorDialogEntry, "alicia");
+
+    // OK on it, under its new name, is OK on the character in play.
+    RunCharacterDialog([&] {
+        PickEntry(L"alicia");
+        dialogtest::ClickToClose(charactorForm.Button1.Handle());
+    });
+    ASSERT_EQ(form.FCharactors->Count(), 1);
+    EXPECT_EQ(WindowTextOf(form.HPDSE.Handle()), L"7") << "the resources are play's";
+    ASSERT_EQ(form.ListView2.Count(), 1) << "the modifier stays";
+    EXPECT_EQ(CellText(form.ListView2.Handle(), 0, 2), L"3R");
 }
 
 TEST_F(CharacterDialogFlowTest, ExportWritesTheCurrentCharacterWithItsResourcesAsTheyStandInPlay) {

@@ -547,6 +547,30 @@ TEST_F(CharactorListTest, EmptyNameOrFailedMoveKeepsTheCaption) {
     EXPECT_FALSE(files.Exists(kFolder + "Robert.txt"));
 }
 
+TEST_F(CharactorListTest, OnlyARenamedFileIsToldAndTheEntryToOpenNextFollowsIt) {
+    std::vector<std::pair<std::string, std::string>> told;
+    logic.OnRenamed = [&](const std::string& from, const std::string& to) { told.emplace_back(from, to); };
+    logic.OpenName = "bob";
+    Execute(false, [&] {
+        logic.Add();
+        logic.Edited(view.editing, "Dave");  // a new entry: no file moved
+        view.Click("bob");
+        for (const char* name : {"bob", "", "Carol"}) {  // the same, none, refused
+            logic.Rename();
+            logic.Edited(view.editing, name);
+        }
+        files.failRename = true;
+        logic.Rename();
+        logic.Edited(view.editing, "Bobby");
+        files.failRename = false;
+        logic.Rename();
+        logic.Edited(view.editing, "Robert");
+        return false;
+    });
+    EXPECT_EQ(told, (std::vector<std::pair<std::string, std::string>>{{"bob", "Robert"}}));
+    EXPECT_EQ(logic.OpenName, "Robert") << "closed with Cancel, the renamed entry is still the one to open next";
+}
+
 TEST_F(CharactorListTest, NewEntryDoesNotAdoptAStrayTxtFile) {
     files.Store(kFolder + ".txt", "stray");
     Execute(false, [&] {
