@@ -550,9 +550,11 @@ void TMainForm::C1Click() {
     });
     if (!FCharactorForm->Execute(GMG1->Checked())) return;
     if (ListView1.SelectedIndex() < 0) {
+        // Characters may be there with none current (a resume whose current
+        // character's file was gone): the one chosen is shown, not the first.
         AddCharactor();
-        FCurrent = 0;
-        ListView1.SetSelected(0, true);
+        FCurrent = FCharactors->Count() - 1;
+        ListView1.SetSelected(FCurrent, true);
     } else {
         TDecodedTRPGCharactorData* current = FCharactors->Items(FCurrent);
         if (!current) return;

@@ -599,6 +599,29 @@ TEST_F(CharacterDialogFlowTest, AnEntryRenamedWhileInPlayKeepsItsPlayUnderTheNew
     EXPECT_EQ(CellText(form.ListView2.Handle(), 0, 2), L"3R");
 }
 
+TEST_F(CharacterDialogFlowTest, PlOkWithNoCharacterCurrentShowsTheOneChosenBesideTheOthersKept) {
+    // A resume in PL mode whose current character's file is gone: Bob comes
+    // back, not current.
+    session::Session kept;
+    session::Charactor bob, gone;
+    bob.entry = "bob";
+    gone.entry = "gone";
+    kept.charactors = {bob, gone};
+    kept.current = 1;
+    ASSERT_EQ(form.RestoreSession(kept, root).leftOut, (std::vector<std::string>{"gone"}));
+    ASSERT_EQ(form.FCurrent, -1);
+    RunCharacterDialog([&] {
+        PickEntry(L"carol");
+        dialogtest::ClickToClose(charactorForm.Button1.Handle());
+    });
+    ASSERT_EQ(form.FCharactors->Count(), 2);
+    EXPECT_EQ(form.FCurrent, 1);
+    EXPECT_EQ(form.ListView1.SelectedIndex(), 1);
+    EXPECT_EQ(form.EntryOf(form.FCurrent), "carol");
+    EXPECT_EQ(Macros(), (std::vector<std::wstring>{L"k20+3 威力"})) << "the character chosen, not Bob";
+    EXPECT_EQ(WindowTextOf(form.HPDSE.Handle()), L"8");
+}
+
 TEST_F(CharacterDialogFlowTest, ExportWritesTheCurrentCharacterWithItsResourcesAsTheyStandInPlay) {
     TExportForm exportForm;
     ASSERT_TRUE(exportForm.Create(form.Handle()));
