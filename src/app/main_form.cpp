@@ -559,9 +559,12 @@ void TMainForm::C1Click() {
         TDecodedTRPGCharactorData* current = FCharactors->Items(FCurrent);
         if (!current) return;
         const std::string entry = DialogEntry();
+        const std::string inPlay = EntryOf(FCurrent);
         // The character in play, opened to fix a macro, keeps what the night
-        // did to it; another character takes its place afresh.
-        if (!entry.empty() && entry == EntryOf(FCurrent)) {
+        // did to it, also when the fix went to another entry with "別名で保存"
+        // (its own file could not be written); another character takes its
+        // place afresh.
+        if (!inPlay.empty() && (entry == inPlay || FCharactorForm->OpenOrigin() == inPlay)) {
             ReloadKeepingPlay(FCurrent, FCharactorForm->Data());
         } else {
             current->Assign(&FCharactorForm->Data());

@@ -69,6 +69,9 @@ public:
 
     // The entry pre-selected at the next opening.
     const std::string& OpenName() const { return logic_.OpenName; }
+    // The entry the character of OpenName was read from: OpenName, or the
+    // entry it was saved from with "別名で保存".
+    const std::string& OpenOrigin() const { return logic_.OpenOrigin; }
     void SetOpenName(std::string name) { logic_.OpenName = std::move(name); }
     // Sub-folder below Settings that holds the files (empty: Settings).
     const std::string& System() const { return logic_.System; }

@@ -39,6 +39,7 @@ bool CharactorListLogic::Execute(bool GMMode) {
     bool ok = view_.RunModal();
     if (GMMode || ok) {
         OpenName = current_;
+        OpenOrigin = current_.empty() ? std::string() : origin_;
         view_.PagesToData(Data());
     }
     // Closing saved the character; a run that ended without closing (the
@@ -106,6 +107,7 @@ void CharactorListLogic::SelectItem(int row, bool selected) {
         throw;
     }
     current_ = caption;
+    origin_ = caption;
     RememberShown();
     view_.SetPagesEnabled(true);
 }
@@ -212,6 +214,7 @@ void CharactorListLogic::Edited(int row, const std::string& text) {
                 name = old;
             } else {
                 if (OpenName == old) OpenName = name;
+                if (origin_ == old) origin_ = name;
                 if (OnRenamed) OnRenamed(old, name);
             }
         }

@@ -104,6 +104,9 @@ public:
     std::string System;
     // The entry to pre-select at the next opening; set when the dialog closes.
     std::string OpenName;
+    // Set with OpenName: the entry whose file the character was read from,
+    // followed through "別名で保存" (OpenName is then the entry saved to).
+    std::string OpenOrigin;
     // Raised when an entry's file was renamed (from, to): what names the
     // entry elsewhere (the characters in play) follows it. OpenName does.
     std::function<void(const std::string& from, const std::string& to)> OnRenamed;
@@ -204,6 +207,8 @@ private:
     CharactorFileSystem& files_;
     CharactorListView& view_;
     std::string current_;
+    // The entry the open character was read from (see OpenOrigin).
+    std::string origin_;
     // The open character as last read or saved, and its file's bytes as
     // they would be written: pages that give the same bytes are not written.
     TTRPGCharactorData shown_;

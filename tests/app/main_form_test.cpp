@@ -599,6 +599,46 @@ TEST_F(CharacterDialogFlowTest, AnEntryRenamedWhileInPlayKeepsItsPlayUnderTheNew
     EXPECT_EQ(CellText(form.ListView2.Handle(), 0, 2), L"3R");
 }
 
+TEST_F(CharacterDialogFlowTest, PlOkOnTheCharacterInPlaySavedUnderAnotherEntryKeepsItsPlay) {
+    RunCharacterDialog([&] {
+        PickEntry(L"alice");
+        dialogtest::ClickToClose(charactorForm.Button1.Handle());
+    });
+    form.HPDSE.SetValue(7);
+    TTRPGBuff* blessing = form.FCharactors->Items(0)->Buffs().Add();
+    blessing->SetName("祝福");
+    blessing->SetLeft(3);
+    form.SelectCharactor(0);
+    // "別名で保存(&S)", the way out when the character's own file cannot be
+    // written, then OK on the new entry it opened.
+    bool saved = false;
+    const charatest::UiThread ui;
+    RunCharacterDialog([&] {
+        PickEntry(L"alice");
+        ui.Run([&] { charactorForm.S2->Click(); });
+        HWND list = charactorForm.ListView2.Handle();
+        HWND edit = nullptr;
+        WaitUntil([&] { return (edit = reinterpret_cast<HWND>(SendMessageW(list, LVM_GETEDITCONTROL, 0, 0))); });
+        if (edit) {
+            SetWindowTextW(edit, L"alice2");
+            PostMessageW(edit, WM_KEYDOWN, VK_RETURN, 1);
+            PostMessageW(edit, WM_KEYUP, VK_RETURN, 0xC0000001);
+            saved = WaitUntil([&] {
+                std::string open;
+                ui.Run([&] { open = charactorForm.CurrentName(); });
+                return open == "alice2";
+            });
+        }
+        dialogtest::ClickToClose(charactorForm.Button1.Handle());
+    });
+    ASSERT_TRUE(saved);
+    ASSERT_EQ(form.FCharactors->Count(), 1);
+    EXPECT_EQ(form.EntryOf(0), "alice2") << "play goes on from the file it was saved to";
+    EXPECT_EQ(WindowTextOf(form.HPDSE.Handle()), L"7") << "the resources are play's";
+    ASSERT_EQ(form.ListView2.Count(), 1) << "the modifier stays";
+    EXPECT_EQ(CellText(form.ListView2.Handle(), 0, 2), L"3R");
+}
+
 TEST_F(CharacterDialogFlowTest, PlOkWithNoCharacterCurrentShowsTheOneChosenBesideTheOthersKept) {
     // A resume in PL mode whose current character's file is gone: Bob comes
     // back, not current.

@@ -947,6 +947,64 @@ TEST_F(CharactorListTest, SaveAsWritesThePagesToANewEntryAndLeavesTheOldFileAsIt
     EXPECT_EQ(files.written, Names{kFolder + "Carol2.txt"});
 }
 
+TEST_F(CharactorListTest, TheEntryACharacterWasReadFromFollowsSavesUnderAnotherEntryAndRenames) {
+    const struct {
+        const char* name;
+        std::function<void(CharactorListTest&)> act;
+        bool ok;
+        const char* openName;
+        const char* origin;
+    } cases[] = {
+        {"picked", [](CharactorListTest& t) { t.view.Click("Carol"); }, true, "Carol", "Carol"},
+        {"saved under another entry twice",
+         [](CharactorListTest& t) {
+             t.view.Click("Carol");
+             for (const char* name : {"Carol2", "Carol3"}) {
+                 t.logic.SaveAs();
+                 t.logic.Edited(t.view.editing, name);
+             }
+         },
+         true, "Carol3", "Carol"},
+        {"picked and renamed",
+         [](CharactorListTest& t) {
+             t.view.Click("Carol");
+             t.logic.Rename();
+             t.logic.Edited(t.view.editing, "Caroline");
+         },
+         true, "Caroline", "Caroline"},
+        {"saved under another entry, that one renamed",
+         [](CharactorListTest& t) {
+             t.view.Click("Carol");
+             t.logic.SaveAs();
+             t.logic.Edited(t.view.editing, "Carol2");
+             t.logic.Rename();
+             t.logic.Edited(t.view.editing, "Carol3");
+         },
+         true, "Carol3", "Carol"},
+        {"saved under another entry, then another picked",
+         [](CharactorListTest& t) {
+             t.view.Click("Carol");
+             t.logic.SaveAs();
+             t.logic.Edited(t.view.editing, "Carol2");
+             t.view.Click("bob");
+         },
+         true, "bob", "bob"},
+        {"closed with nothing open", [](CharactorListTest&) {}, true, "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* name : {"Carol2.txt", "Carol3.txt", "Caroline.txt"}) files.Remove(kFolder + name);
+        if (!files.Exists(kFolder + "Carol.txt")) files.Put("Carol.txt", "Carol", 30);
+        logic.OpenName.clear();
+        Execute(false, [&] {
+            c.act(*this);
+            return c.ok;
+        });
+        EXPECT_EQ(logic.OpenName, c.openName);
+        EXPECT_EQ(logic.OpenOrigin, c.origin);
+    }
+}
+
 TEST_F(CharactorListTest, SaveAsRefusedAbandonedOrFailingLeavesTheCharacterOpenAsItWas) {
     struct Case {
         const char* name;
