@@ -460,8 +460,51 @@ protected:
         return rows;
     }
 
+    // PL mode: Alice in play, hurt to 7 and blessed for three rounds.
+    void PlayAlice() {
+        RunCharacterDialog([&] {
+            PickEntry(L"alice");
+            dialogtest::ClickToClose(charactorForm.Button1.Handle());
+        });
+        ASSERT_EQ(form.EntryOf(0), "alice");
+        form.HPDSE.SetValue(7);
+        TTRPGBuff* blessing = form.FCharactors->Items(0)->Buffs().Add();
+        blessing->SetName("祝福");
+        blessing->SetLeft(3);
+        form.SelectCharactor(0);
+    }
+    void ExpectAlicesPlay() {
+        ASSERT_EQ(form.FCharactors->Count(), 1);
+        EXPECT_EQ(WindowTextOf(form.HPDSE.Handle()), L"7") << "the resources are play's";
+        ASSERT_EQ(form.ListView2.Count(), 1) << "the modifier stays";
+        EXPECT_EQ(CellText(form.ListView2.Handle(), 0, 2), L"3R");
+    }
+    // In the dialog, from the helper thread: an item of the file list's
+    // popup menu that names an entry ("名前の変更", "別名で保存") clicked, the
+    // caption typed and Enter pressed; true once `open` is the entry open.
+    bool NameEntry(ui::MenuItem* item, const wchar_t* caption, const std::string& open) {
+        ui.Run([&] { item->Click(); });
+        HWND edit = nullptr;
+        WaitUntil([&] {
+            return (edit = reinterpret_cast<HWND>(
+                        SendMessageW(charactorForm.ListView2.Handle(), LVM_GETEDITCONTROL, 0, 0))) != nullptr;
+        });
+        if (!edit) return false;
+        SetWindowTextW(edit, caption);
+        PostMessageW(edit, WM_KEYDOWN, VK_RETURN, 1);
+        PostMessageW(edit, WM_KEYUP, VK_RETURN, 0xC0000001);
+        return WaitUntil([&] {
+            std::string name;
+            ui.Run([&] { name = charactorForm.CurrentName(); });
+            return name == open;
+        });
+    }
+
     TestRoot folder{L"karvelo-mainflow-"};
     std::wstring root, settings;
+    // Runs what must run on the dialog's thread (this one, in the dialog's
+    // modal loop) for the helper thread.
+    const charatest::UiThread ui;
 };
 
 TEST_F(CharacterDialogFlowTest, PlModeFirstOkAddsAndSelectsSecondOkReplacesAndDropsTheModifiers) {
@@ -553,33 +596,13 @@ TEST_F(CharacterDialogFlowTest, PlOkOnTheCharacterInPlayReloadsItAndKeepsWhatPla
 }
 
 TEST_F(CharacterDialogFlowTest, AnEntryRenamedWhileInPlayKeepsItsPlayUnderTheNewName) {
-    RunCharacterDialog([&] {
-        PickEntry(L"alice");
-        dialogtest::ClickToClose(charactorForm.Button1.Handle());
-    });
-    ASSERT_EQ(form.EntryOf(0), "alice");
-    form.HPDSE.SetValue(7);
-    TTRPGBuff* blessing = form.FCharactors->Items(0)->Buffs().Add();
-    blessing->SetName("祝福");
-    blessing->Tags().Add("攻撃");
-    blessing->SetLeft(3);
-    form.SelectCharactor(0);
+    PlayAlice();
     // The entry in play renamed in the dialog ("名前の変更(&N)"), which is then
     // closed without OK: its file now has the new name.
     bool renamed = false;
-    const charatest::UiThread ui;  // the popup menu's item clicked on the dialog's thread
     RunCharacterDialog([&] {
         PickEntry(L"alice");
-        ui.Run([&] { charactorForm.N2->Click(); });
-        HWND list = charactorForm.ListView2.Handle();
-        HWND edit = nullptr;
-        WaitUntil([&] { return (edit = reinterpret_cast<HWND>(SendMessageW(list, LVM_GETEDITCONTROL, 0, 0))); });
-        if (edit) {
-            SetWindowTextW(edit, L"alicia");
-            PostMessageW(edit, WM_KEYDOWN, VK_RETURN, 1);
-            PostMessageW(edit, WM_KEYUP, VK_RETURN, 0xC0000001);
-            renamed = WaitUntil([&] { return dialogtest::RowOf(list, L"alicia") >= 0; });
-        }
+        renamed = NameEntry(charactorForm.N2, L"alicia", "alicia");
         dialogtest::ClickToClose(charactorForm.Button2.Handle());
     });
     ASSERT_TRUE(renamed);
@@ -593,50 +616,22 @@ TEST_F(CharacterDialogFlowTest, AnEntryRenamedWhileInPlayKeepsItsPlayUnderTheNew
         PickEntry(L"alicia");
         dialogtest::ClickToClose(charactorForm.Button1.Handle());
     });
-    ASSERT_EQ(form.FCharactors->Count(), 1);
-    EXPECT_EQ(WindowTextOf(form.HPDSE.Handle()), L"7") << "the resources are play's";
-    ASSERT_EQ(form.ListView2.Count(), 1) << "the modifier stays";
-    EXPECT_EQ(CellText(form.ListView2.Handle(), 0, 2), L"3R");
+    ExpectAlicesPlay();
 }
 
 TEST_F(CharacterDialogFlowTest, PlOkOnTheCharacterInPlaySavedUnderAnotherEntryKeepsItsPlay) {
-    RunCharacterDialog([&] {
-        PickEntry(L"alice");
-        dialogtest::ClickToClose(charactorForm.Button1.Handle());
-    });
-    form.HPDSE.SetValue(7);
-    TTRPGBuff* blessing = form.FCharactors->Items(0)->Buffs().Add();
-    blessing->SetName("祝福");
-    blessing->SetLeft(3);
-    form.SelectCharactor(0);
+    PlayAlice();
     // "別名で保存(&S)", the way out when the character's own file cannot be
     // written, then OK on the new entry it opened.
     bool saved = false;
-    const charatest::UiThread ui;
     RunCharacterDialog([&] {
         PickEntry(L"alice");
-        ui.Run([&] { charactorForm.S2->Click(); });
-        HWND list = charactorForm.ListView2.Handle();
-        HWND edit = nullptr;
-        WaitUntil([&] { return (edit = reinterpret_cast<HWND>(SendMessageW(list, LVM_GETEDITCONTROL, 0, 0))); });
-        if (edit) {
-            SetWindowTextW(edit, L"alice2");
-            PostMessageW(edit, WM_KEYDOWN, VK_RETURN, 1);
-            PostMessageW(edit, WM_KEYUP, VK_RETURN, 0xC0000001);
-            saved = WaitUntil([&] {
-                std::string open;
-                ui.Run([&] { open = charactorForm.CurrentName(); });
-                return open == "alice2";
-            });
-        }
+        saved = NameEntry(charactorForm.S2, L"alice2", "alice2");
         dialogtest::ClickToClose(charactorForm.Button1.Handle());
     });
     ASSERT_TRUE(saved);
-    ASSERT_EQ(form.FCharactors->Count(), 1);
     EXPECT_EQ(form.EntryOf(0), "alice2") << "play goes on from the file it was saved to";
-    EXPECT_EQ(WindowTextOf(form.HPDSE.Handle()), L"7") << "the resources are play's";
-    ASSERT_EQ(form.ListView2.Count(), 1) << "the modifier stays";
-    EXPECT_EQ(CellText(form.ListView2.Handle(), 0, 2), L"3R");
+    ExpectAlicesPlay();
 }
 
 TEST_F(CharacterDialogFlowTest, PlOkWithNoCharacterCurrentShowsTheOneChosenBesideTheOthersKept) {
