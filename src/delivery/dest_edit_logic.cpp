@@ -364,8 +364,15 @@ bool DestEditLogic::SendText(const std::string& text, bool pressEnter) {
         return true;
     }
 
-    desktop_.BringToFront(DestWnd);
-    ReleaseHeldModifiers();
+    // Keys land in the window in front, not in the target: when it could not
+    // be brought there (Windows refused, or the switch was not through in
+    // time), none is pressed. A box set by a message needs none.
+    const bool keys = pressEnter || view_.ClipboardMode() || DestKind == kKindTakIRC;
+    if (!desktop_.BringToFront(DestWnd)) {
+        if (keys) throw NotAnsweringError(DestName());
+    } else {
+        ReleaseHeldModifiers();
+    }
     if (view_.ClipboardMode()) {
         desktop_.SetClipboardText(text);
         // Home, Shift+End selects the focused line, Ctrl+V replaces it.

@@ -791,6 +791,42 @@ TEST_F(Unanswered, ATargetThatDoesNotAnswerIsNamedAndNothingIsTyped) {
     }
 }
 
+TEST_F(Unanswered, AClientNotBroughtToTheFrontGetsNoKeysAndItsBoxStillTakesAPaste) {
+    for (const auto& target : kEveryTarget) {
+        if (target.radio == kOtherWindowRadio) continue;  // keys alone: refused whatever is sent
+        for (bool clip : {false, true}) {
+            SCOPED_TRACE(std::string(target.name) + (clip ? " clipboard" : " message"));
+            Choose(target.radio);
+            view.clipboardMode = clip;
+            desktop.clipboard = "before";
+            const std::string front = "front " + std::to_string(logic.DestWnd);
+            // Windows refused the switch, or it was not through in time: the
+            // keys would land in the window that is in front.
+            desktop.windows[logic.DestWnd].comesToFront = false;
+            try {
+                logic.SendText("2d6", true);
+                ADD_FAILURE() << "no error";
+            } catch (const NotAnsweringError& e) {
+                EXPECT_EQ(std::string(e.what()), std::string(target.name) + " が応答しません");
+            }
+            EXPECT_EQ(desktop.Effects(), std::vector<std::string>{front}) << "nothing typed, no key pressed";
+            EXPECT_EQ(desktop.clipboard, "before");
+            // Without Enter, a box that is set by a message and needs no key
+            // (TakIRC's caret is sent to its end) takes the text all the same.
+            desktop.log.clear();
+            if (!clip && target.radio != 3) {
+                EXPECT_NO_THROW(logic.SendText("2d6", false));
+                EXPECT_EQ(desktop.Effects(),
+                          (std::vector<std::string>{front, "settext " + std::to_string(logic.DestInput) + " 2d6"}));
+            } else {
+                EXPECT_THROW(logic.SendText("2d6", false), NotAnsweringError);
+                EXPECT_EQ(desktop.Effects(), std::vector<std::string>{front});
+            }
+            desktop.windows[logic.DestWnd].comesToFront = true;
+        }
+    }
+}
+
 TEST_F(Unanswered, AnInputBoxThatStopsAnsweringStopsTheSendBeforeEnter) {
     struct Case {
         int radio;
