@@ -89,8 +89,12 @@ public:
     virtual void Restore(WindowHandle window) = 0;
 
     // SetForegroundWindow, then a bounded wait until the window really is the
-    // foreground window; true when it is.
+    // foreground window and its program has taken the activation; true when
+    // it is.
     virtual bool BringToFront(WindowHandle window) = 0;
+    // Whether the window is the foreground window now: keys pressed now go
+    // to it.
+    virtual bool InFront(WindowHandle window) = 0;
 
     // WM_GETTEXT: at least the first maxBytes bytes of the control's text when
     // it holds that many (more may come back; callers cut). Empty text when

@@ -221,9 +221,26 @@ bool Win32Desktop::BringToFront(WindowHandle window) {
     // Wine through the X server): key strokes synthesised before the switch
     // is through land in the window that had the focus. Wait for it, bounded.
     const ULONGLONG deadline = GetTickCount64() + kAnswerTimeoutMs;
-    while (GetForegroundWindow() != hwnd && GetTickCount64() < deadline) Sleep(10);
-    return GetForegroundWindow() == hwnd;
+    for (;;) {
+        if (GetForegroundWindow() == hwnd) {
+            // The window is in front as soon as the system says so, but its
+            // thread takes the activation later, as a message, and only then
+            // gives its input box the focus; keys before that reach no box.
+            // Messages sent to a thread are handled in order, so once a
+            // message sent now is answered the activation has been handled.
+            if (!SendBounded(hwnd, WM_NULL, 0, 0)) return false;
+            // While it waited for the answer, this thread handled what the X
+            // server reported late of its own windows: under Wine, the focus
+            // one of them was given just before takes the front back.
+            if (GetForegroundWindow() == hwnd) return true;
+            SetForegroundWindow(hwnd);
+        }
+        if (GetTickCount64() >= deadline) return false;
+        Sleep(10);
+    }
 }
+
+bool Win32Desktop::InFront(WindowHandle window) { return GetForegroundWindow() == ToHwnd(window); }
 
 std::optional<std::string> Win32Desktop::ControlText(WindowHandle control, std::size_t maxBytes) {
     // maxBytes UTF-16 units give at least maxBytes Shift-JIS bytes. Wide

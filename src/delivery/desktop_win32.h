@@ -24,6 +24,7 @@ public:
     bool Answers(WindowHandle window) override;
     void Restore(WindowHandle window) override;
     bool BringToFront(WindowHandle window) override;
+    bool InFront(WindowHandle window) override;
     std::optional<std::string> ControlText(WindowHandle control, std::size_t maxBytes) override;
     bool SetControlText(WindowHandle control, const std::string& text) override;
     void KeyEvent(std::uint8_t vk, bool up) override;

@@ -321,6 +321,11 @@ bool DestEditLogic::Execute() {
 }
 
 void DestEditLogic::Keys(std::initializer_list<std::pair<std::uint8_t, bool>> events) {
+    // Keys go to the window in front. The target was brought there, but a
+    // wait for an answer since (a text set, a clipboard filled) may have let
+    // a late focus change of Karvelo's own windows take the front back:
+    // bring it again, or type nothing.
+    if (!desktop_.InFront(DestWnd) && !desktop_.BringToFront(DestWnd)) throw NotAnsweringError(DestName());
     for (auto [vk, up] : events) desktop_.KeyEvent(vk, up);
 }
 

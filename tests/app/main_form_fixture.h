@@ -82,6 +82,7 @@ public:
     bool Answers(delivery::WindowHandle) override { return answering; }
     void Restore(delivery::WindowHandle) override {}
     bool BringToFront(delivery::WindowHandle) override { return true; }
+    bool InFront(delivery::WindowHandle) override { return true; }
     std::optional<std::string> ControlText(delivery::WindowHandle, std::size_t) override { return std::string(); }
     bool SetControlText(delivery::WindowHandle w, const std::string& text) override {
         typed.emplace_back(w, text);

@@ -827,6 +827,43 @@ TEST_F(Unanswered, AClientNotBroughtToTheFrontGetsNoKeysAndItsBoxStillTakesAPast
     }
 }
 
+TEST_F(Unanswered, ATargetThatLostTheFrontWhileItsTextWasSetIsBroughtBackBeforeAnyKey) {
+    for (const auto& target : kEveryTarget) {
+        for (bool clip : {false, true}) {
+            if (target.radio == kOtherWindowRadio && !clip) continue;  // always the clipboard
+            SCOPED_TRACE(std::string(target.name) + (clip ? " clipboard" : " message"));
+            Choose(target.radio);
+            view.clipboardMode = clip;
+            const std::string front = "front " + std::to_string(logic.DestWnd);
+            desktop.losesFront = true;
+            EXPECT_TRUE(logic.SendText("2d6", true));
+            // Brought to the front again after the text or the clipboard,
+            // before the keys that follow; Enter comes last.
+            const std::vector<std::string> effects = desktop.Effects();
+            const auto first = std::find(effects.begin(), effects.end(), front);
+            ASSERT_NE(first, effects.end());
+            const auto again = std::find(first + 1, effects.end(), front);
+            ASSERT_NE(again, effects.end()) << "brought to the front again";
+            EXPECT_TRUE(std::any_of(first, again, [](const std::string& e) {
+                return e.rfind("settext ", 0) == 0 || e.rfind("clipboard ", 0) == 0;
+            })) << "after the text";
+            EXPECT_EQ(effects.back(), "key Return up");
+
+            // When it cannot be brought back, no key goes to the window that
+            // took the front.
+            desktop.log.clear();
+            desktop.frontsLeft = 1;
+            EXPECT_THROW(logic.SendText("2d6", true), NotAnsweringError);
+            const std::vector<std::string> refused = desktop.Effects();
+            EXPECT_EQ(std::count(refused.begin(), refused.end(), front), 2) << "brought once, refused once";
+            for (const std::string& e : refused)
+                EXPECT_NE(e, "key Return down") << "Enter pressed while another window was in front";
+            desktop.frontsLeft = -1;
+            desktop.losesFront = false;
+        }
+    }
+}
+
 TEST_F(Unanswered, AnInputBoxThatStopsAnsweringStopsTheSendBeforeEnter) {
     struct Case {
         int radio;

@@ -56,6 +56,13 @@ public:
     // "front 3", "gettext 7 4095", "settext 7 <text>" (only when it took),
     // "key 24 down", "clipboard <text>".
     std::vector<std::string> log;
+    // The window in front: the last one brought there. A text set or a
+    // clipboard filled while losesFront is set leaves none in front, as a late
+    // focus change of the program's own windows does under Wine.
+    WindowHandle inFront = kNoWindow;
+    bool losesFront = false;
+    // How many more times a window may be brought to the front; -1: always.
+    int frontsLeft = -1;
     // Only the calls that change something outside: restore, front, settext,
     // key, clipboard.
     std::vector<std::string> Effects() const {
@@ -143,8 +150,12 @@ public:
     bool BringToFront(WindowHandle w) override {
         log.push_back("front " + std::to_string(w));
         auto it = windows.find(w);
-        return it != windows.end() && it->second.alive && it->second.comesToFront;
+        const bool front = it != windows.end() && it->second.alive && it->second.comesToFront && frontsLeft != 0;
+        if (front && frontsLeft > 0) --frontsLeft;
+        if (front) inFront = w;
+        return front;
     }
+    bool InFront(WindowHandle w) override { return w == inFront; }
     std::optional<std::string> ControlText(WindowHandle w, std::size_t maxBytes) override {
         log.push_back("gettext " + std::to_string(w) + " " + std::to_string(maxBytes));
         auto it = windows.find(w);
@@ -156,6 +167,7 @@ public:
         auto it = windows.find(w);
         if (it != windows.end() && it->second.alive && it->second.hung) return false;
         log.push_back("settext " + std::to_string(w) + " " + text);
+        if (losesFront) inFront = kNoWindow;
         if (it != windows.end() && it->second.alive) it->second.text = text;
         return true;
     }
@@ -174,6 +186,7 @@ public:
         if (clipboardLocked) throw ClipboardError("クリップボードを開くことができません");
         log.push_back("clipboard " + text);
         clipboard = text;
+        if (losesFront) inFront = kNoWindow;
     }
 
 private:

@@ -225,7 +225,12 @@ TEST_F(SendE2E, AClientStartedAgainIsFoundAgainAndTakesTheText) {
         bystander.TakeFocus();
         again.SetInputText(L"");
         EXPECT_TRUE(logic.SendText(kCommand, true));
-        EXPECT_TRUE(again.WaitFor(L"sent " + kCommandW, 15000));
+        // What the client saw, to tell where the keys went when they missed it.
+        EXPECT_TRUE(again.WaitFor(L"sent " + kCommandW, 15000)) << [&] {
+            std::wstring all;
+            for (const std::wstring& l : again.Lines()) all += l + L" | ";
+            return all;
+        }();
         EXPECT_EQ(logic.DestWnd, H(again.top));
         EXPECT_EQ(logic.DestTitle, "TakIRC");
         EXPECT_EQ(bystander.Text(), L"");
