@@ -1,5 +1,4 @@
 #include <charconv>
-#include <limits>
 
 #include "text/file_io.h"
 #include "text/sjis.h"
@@ -14,13 +13,13 @@ constexpr std::string_view kTemporarySuffix = ".tmp";
 // A decimal number of at most ten digits without sign or leading zeros, as
 // std::to_string writes a process id or a count.
 std::optional<std::uint32_t> ParseCount(std::string_view digits) {
-    if (digits.empty() || digits.size() > 10 || (digits.size() > 1 && digits.front() == '0')) return std::nullopt;
-    for (char c : digits)
-        if (c < '0' || c > '9') return std::nullopt;
-    std::uint64_t value = 0;
-    std::from_chars(digits.data(), digits.data() + digits.size(), value);
-    if (value > std::numeric_limits<std::uint32_t>::max()) return std::nullopt;
-    return static_cast<std::uint32_t>(value);
+    if (digits.empty() || (digits.size() > 1 && digits.front() == '0')) return std::nullopt;
+    std::uint32_t value = 0;
+    const char* end = digits.data() + digits.size();
+    // Refuses a sign, any other character and a value beyond 32 bits.
+    const auto [stop, error] = std::from_chars(digits.data(), end, value);
+    if (error != std::errc() || stop != end) return std::nullopt;
+    return value;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "text/codepage.h"
 #include "ui/error_text.h"
 #include "ui/form.h"
+#include "ui/keys.h"
 
 namespace karvelo::ui {
 
@@ -33,7 +34,7 @@ bool Shortcut(HWND root, MSG& msg) {
     if (msg.message != WM_KEYDOWN && msg.message != WM_SYSKEYDOWN) return false;
     auto* form = dynamic_cast<Form*>(Window::FromHandle(root));
     if (!form || !form->Accelerators()) return false;
-    if ((msg.lParam & (1 << 30)) != 0 && msg.wParam == g_shortcutKey) {
+    if (IsRepeat(msg.lParam) && msg.wParam == g_shortcutKey) {
         if (form->RepeatingAccelerators()) TranslateAcceleratorW(root, form->RepeatingAccelerators(), &msg);
         return true;
     }

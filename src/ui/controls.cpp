@@ -9,6 +9,7 @@
 #include "text/codepage.h"
 #include "ui/application.h"
 #include "ui/callback_guard.h"
+#include "ui/keys.h"
 #include "ui/menu.h"
 #include "ui/reflect.h"
 #include "ui/subclass.h"
@@ -29,11 +30,6 @@ std::wstring WindowTextW(HWND h) {
     w.resize(static_cast<size_t>(n > 0 ? n : 0));
     return w;
 }
-
-bool KeyDown(int vk) { return GetKeyState(vk) < 0; }
-
-// Bit 30 of a key message: the key was down already, a repeat of a key held.
-bool Repeat(LPARAM lParam) { return (lParam & (1 << 30)) != 0; }
 
 // WM_GETDLGCODE asks about Enter's press: the keyboard navigation
 // (IsDialogMessage) takes it for the default button unless the control
@@ -407,7 +403,7 @@ bool Edit::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
             return true;
         }
         if (msg == WM_KEYDOWN && wParam == VK_RETURN && KeyDown(VK_CONTROL) && !KeyDown(VK_MENU)) {
-            if (!Repeat(lParam)) onCtrlEnter();
+            if (!IsRepeat(lParam)) onCtrlEnter();
             result = 0;
             return true;
         }
@@ -679,7 +675,7 @@ bool ListBox::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result)
             return true;
         case WM_KEYDOWN:
             if (wParam != VK_RETURN || !onEnter) return false;
-            if (!Repeat(lParam) && !KeyDown(VK_CONTROL) && !KeyDown(VK_MENU)) onEnter(KeyDown(VK_SHIFT));
+            ReportEnter(onEnter, lParam);
             result = 0;
             return true;
         case WM_CHAR:

@@ -1,10 +1,10 @@
 #include "ui/search_box.h"
 
+#include "ui/keys.h"
+
 namespace karvelo::ui {
 
 namespace {
-bool Down(int vk) { return GetKeyState(vk) < 0; }
-
 bool MovesInList(WPARAM vk) {
     switch (vk) {
         case VK_UP:
@@ -35,11 +35,9 @@ bool SearchBox::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& resul
             return true;
         }
         case WM_KEYDOWN: {
-            const bool modified = Down(VK_SHIFT) || Down(VK_CONTROL) || Down(VK_MENU);
+            const bool modified = KeyDown(VK_SHIFT) || KeyDown(VK_CONTROL) || KeyDown(VK_MENU);
             if (wParam == VK_RETURN) {
-                // Bit 30: the key was already down, a repeat of a held key.
-                const bool repeat = (lParam & (1 << 30)) != 0;
-                if (!repeat && !Down(VK_CONTROL) && !Down(VK_MENU) && onEnter) onEnter(Down(VK_SHIFT));
+                ReportEnter(onEnter, lParam);
                 result = 0;
                 return true;
             }
