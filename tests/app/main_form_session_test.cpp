@@ -4,6 +4,7 @@
 // writes the file after each change, tells a failed write once, keeps a bad
 // file aside and leaves a second Karvelo's folder alone.
 #include <functional>
+#include <optional>
 
 #include "app/session_keeper.h"
 #include "main_form_fixture.h"
@@ -349,13 +350,18 @@ struct Unhook {
 class KeeperTest : public SessionTest {
 protected:
     std::string File() const { return Read(L"session.json"); }
+    // The file's session; none while it cannot be read (as at the moment the
+    // keeper's thread puts a new one in its place). A file that reads but is
+    // no session throws, failing the test: a write is never seen half-done.
+    std::optional<session::Session> Kept() const {
+        const std::string bytes = File();
+        if (bytes.empty()) return std::nullopt;
+        return session::FromJson(bytes);
+    }
     // The file as it holds the window's state now.
     bool Holds(TMainForm& f) const {
-        try {
-            return session::FromJson(File()) == f.CaptureSession();
-        } catch (const session::SessionError&) {
-            return false;
-        }
+        const std::optional<session::Session> kept = Kept();
+        return kept && *kept == f.CaptureSession();
     }
 };
 
@@ -374,7 +380,10 @@ TEST_F(KeeperTest, AChangeIsWrittenShortlyAfterAndAtOnceWhenWindowsEnds) {
     EXPECT_TRUE(session::FromJson(File()).turn.fate);
     // A dial's change, which reaches the window as no message.
     form.FateDSE.SetValue(3);
-    ASSERT_TRUE(PumpUntil([&] { return session::FromJson(File()).turn.fateCount == 3; }));
+    ASSERT_TRUE(PumpUntil([&] {
+        const std::optional<session::Session> kept = Kept();
+        return kept && kept->turn.fateCount == 3;
+    }));
 
     // Windows ending its session: written before the answer, no pumping.
     form.Edit2.SetText("最後の一言");
