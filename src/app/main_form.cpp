@@ -198,7 +198,7 @@ void TMainForm::AttachHandlers() {
         };
 }
 
-mainform::Layout TMainForm::CurrentLayout() const {
+mainform::Input TMainForm::CurrentInput() const {
     Rect client = ClientRect();
     mainform::Input in;
     in.clientWidth = client.Width();
@@ -209,7 +209,68 @@ mainform::Layout TMainForm::CurrentLayout() const {
     in.bottomHeight = bottomHeight_;
     in.slashWidth = SlashWidth();
     in.noticeHeight = NoticeText().empty() ? 0 : NoticeLineHeight();
-    return mainform::Compute(in);
+    if (HWND list = ListBox1.Handle()) {
+        in.macroRowHeight = std::max(0, static_cast<int>(SendMessageW(list, LB_GETITEMHEIGHT, 0, 0)));
+        RECT outer, inner;
+        if (GetWindowRect(list, &outer) && GetClientRect(list, &inner))
+            in.macroListFrame = std::max(0, static_cast<int>((outer.bottom - outer.top) - inner.bottom));
+    }
+    return in;
+}
+
+mainform::Layout TMainForm::CurrentLayout() const { return mainform::Compute(CurrentInput()); }
+
+mainform::Input TMainForm::InputAt(int dpi) const {
+    mainform::Input in = CurrentInput();
+    const int now = in.dpi;
+    for (int* px : {&in.clientWidth, &in.clientHeight, &in.gmListWidth, &in.bottomHeight, &in.slashWidth,
+                    &in.noticeHeight, &in.macroRowHeight, &in.macroListFrame})
+        *px = ui::RescaleDpi(*px, now, dpi);
+    in.menuBarWidth = ui::RescaleDpi(MenuBarWidth(), now, dpi);
+    in.dpi = dpi;
+    return in;
+}
+
+int TMainForm::MenuBarWidth() const {
+    HWND h = Handle();
+    HMENU menu = h ? GetMenu(h) : nullptr;
+    const int count = menu ? GetMenuItemCount(menu) : 0;
+    POINT origin{0, 0};
+    if (count <= 0 || !ClientToScreen(h, &origin)) return 0;
+    // The items side by side, from where the first one starts: where they
+    // stand now may be on two lines.
+    int width = 0;
+    for (int i = 0; i < count; ++i) {
+        RECT r{};
+        if (!GetMenuItemRect(h, menu, static_cast<UINT>(i), &r)) return 0;
+        if (i == 0) width = std::max(0, static_cast<int>(r.left - origin.x));
+        width += r.right - r.left;
+    }
+    return width;
+}
+
+mainform::Size TMainForm::FrameOf(mainform::Size client, int dpi) const {
+    HWND h = Handle();
+    RECT r{0, 0, client.width, client.height};
+    AdjustWindowRectExForDpi(&r, static_cast<DWORD>(GetWindowLongW(h, GWL_STYLE)), GetMenu(h) != nullptr,
+                             static_cast<DWORD>(GetWindowLongW(h, GWL_EXSTYLE)), static_cast<UINT>(dpi));
+    return {r.right - r.left, r.bottom - r.top};
+}
+
+mainform::Size TMainForm::MinimumFrame() const {
+    mainform::Input in = CurrentInput();
+    in.menuBarWidth = MenuBarWidth();
+    return FrameOf(mainform::MinimumClientSize(in), in.dpi);
+}
+
+void TMainForm::KeepMinimumSize() {
+    HWND h = Handle();
+    if (!h || !ListView2.Handle() || IsZoomed(h) || IsIconic(h)) return;
+    mainform::Input in = CurrentInput();
+    in.menuBarWidth = MenuBarWidth();
+    const mainform::Size min = mainform::MinimumClientSize(in);
+    if (in.clientWidth < min.width || in.clientHeight < min.height)
+        SetClientSize(std::max(in.clientWidth, min.width), std::max(in.clientHeight, min.height));
 }
 
 int TMainForm::SlashWidth() const {
@@ -311,9 +372,7 @@ bool TMainForm::CreateControls() {
     };
 
     Splitter2.onMoved = [this](int y) {
-        mainform::Input in{ClientRect().Width(), ClientRect().Height(), Dpi()};
-        in.noticeHeight = NoticeText().empty() ? 0 : NoticeLineHeight();
-        bottomHeight_ = mainform::BottomHeightForSplitter(in, y);
+        bottomHeight_ = mainform::BottomHeightForSplitter(CurrentInput(), y);
         Relayout();
     };
     return true;
@@ -339,8 +398,7 @@ bool TMainForm::CreateGmList() {
     ListView1.SetPopupMenu(&PopupMenu2);
     ListView1.onItemSelected = [this](int row, bool selected) { ListView1SelectItem(row, selected); };
     Splitter1.onMoved = [this](int x) {
-        mainform::Input in{ClientRect().Width(), ClientRect().Height(), Dpi()};
-        gmListWidth_ = mainform::GmListWidthForSplitter(in, x);
+        gmListWidth_ = mainform::GmListWidthForSplitter(CurrentInput(), x);
         Relayout();
     };
     return true;
@@ -421,10 +479,19 @@ void TMainForm::SetColumnWidths() {
 void TMainForm::OnResize(int, int) { Relayout(); }
 
 void TMainForm::OnDpiChanged(int oldDpi, int newDpi) {
-    gmListWidth_ = ui::RescaleDpi(gmListWidth_, oldDpi, newDpi);
-    bottomHeight_ = ui::RescaleDpi(bottomHeight_, oldDpi, newDpi);
+    mainform::Input in = CurrentInput();
+    in.dpi = newDpi;
+    in.gmListWidth = ui::RescaleDpi(gmListWidth_, oldDpi, newDpi);
+    in.bottomHeight = ui::RescaleDpi(bottomHeight_, oldDpi, newDpi);
+    const mainform::Splits splits = mainform::RaiseSplits(in);
+    gmListWidth_ = splits.gmListWidth;
+    bottomHeight_ = splits.bottomHeight;
     SetColumnWidths();
     Relayout();
+    // The rectangle the system suggests for the new scale was held to the
+    // minimum as the window took it; the list's rows, measured again in the
+    // new font, may ask for more.
+    KeepMinimumSize();
 }
 
 void TMainForm::ChangeWidth(int delta) {
@@ -458,6 +525,15 @@ LRESULT TMainForm::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         SetBkColor(dc, GetSysColor(COLOR_INFOBK));
         return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_INFOBK));
     }
+    if (msg == WM_GETMINMAXINFO && ListView2.Handle()) {
+        // Every resize, by the user or in code, is held to it: the system
+        // asks for it before it sizes the window.
+        const mainform::Size min = MinimumFrame();
+        auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
+        info->ptMinTrackSize.x = std::max<LONG>(info->ptMinTrackSize.x, min.width);
+        info->ptMinTrackSize.y = std::max<LONG>(info->ptMinTrackSize.y, min.height);
+        return 0;
+    }
     LRESULT result = 0;
     if (FSession && FSession->Intercept(msg, wParam, lParam, result)) return result;
     result = ui::Form::HandleMessage(msg, wParam, lParam);
@@ -478,8 +554,12 @@ void TMainForm::SetNotice(Notice kind, std::string sjis) {
     Label12.SetText(text);
     Label12.SetVisible(!text.empty());
     // The line's height follows its text; the rest of the window moves only
-    // when the line appears, goes or changes its number of lines.
-    if (wasShown || !text.empty()) Relayout();
+    // when the line appears, goes or changes its number of lines. The
+    // window grows when the line would take the macro list's last rows.
+    if (wasShown || !text.empty()) {
+        Relayout();
+        KeepMinimumSize();
+    }
 }
 
 std::string TMainForm::NoticeText() const {

@@ -243,6 +243,11 @@ public:
     // windows, the character dialog's entry. Characters other than the
     // current one are decoded when first shown.
     ResumeReport RestoreSession(const session::Session& s, const std::wstring& rootFolder);
+    // The window's place and splitters from a kept session, before the
+    // window shows: scaled from the DPI they were kept at to the one of the
+    // monitor the window lands on, raised to the window's minimum there and
+    // brought onto a monitor that shows it.
+    void PlaceKept(const session::Placement& kept, bool gmMode);
     // The rest, once the dialogs are there: the target looked for among the
     // running windows (and the caption), the character dialog's entry.
     void RestoreTarget(const session::Session& s, ResumeReport& report);
@@ -268,7 +273,22 @@ private:
     void BuildMenus();
     bool CreateControls();
     void Relayout();
+    // What the layout is computed from: the client area, the splitters, the
+    // mode and what is measured on the controls.
+    mainform::Input CurrentInput() const;
     mainform::Layout CurrentLayout() const;
+    // The same at another DPI, what is measured scaled to it (for a monitor
+    // the window is about to move to).
+    mainform::Input InputAt(int dpi) const;
+    // The window's frame around a client area of that size at dpi.
+    mainform::Size FrameOf(mainform::Size client, int dpi) const;
+    // The smallest frame the window may have now (WM_GETMINMAXINFO).
+    mainform::Size MinimumFrame() const;
+    // Grows the window, unless maximised or minimised, when it has become
+    // smaller than it may be (a notice line came, the DPI changed).
+    void KeepMinimumSize();
+    // The menu bar's width on one line, device pixels; 0 while unknown.
+    int MenuBarWidth() const;
     int SlashWidth() const;
     int FillColumnWidth() const;
     void SetColumnWidths();

@@ -27,7 +27,66 @@ constexpr int kNamePad = 6;  // before a resource's name
 Rect VCentered(int x, int rowTop, int rowHeight, int w, int h) {
     return Rect::FromSize(x, rowTop + (rowHeight - h) / 2, w, h);
 }
+
+// The area two rectangles share.
+long long Overlap(const Rect& a, const Rect& b) {
+    const long long w = std::max(0, std::min(a.right, b.right) - std::max(a.left, b.left));
+    const long long h = std::max(0, std::min(a.bottom, b.bottom) - std::max(a.top, b.top));
+    return w * h;
+}
+
+// The right-hand part's smallest width: the resource strip with room for
+// the names, the fate row with "入れ替え" and the small button beside its
+// dice, a modifier's note, the command box beside the large button.
+int RightMinWidth(const Input& in) {
+    auto s = [&in](int px96) { return ScaleDpi(px96, in.dpi); };
+    const int pad = s(kCellPad);
+    const int editCell = s(kResourceEditWidth) + 2 * pad;
+    const int slashCell = std::max(0, in.slashWidth) + 2 * pad;
+    const int nameCell = s(kNamePad) + s(kResourceNameMinWidth) + pad;
+    const int strip = 2 * (nameCell + 2 * editCell + slashCell);
+    const int m = s(kMargin), gap = s(kGap), smallW = s(kSmallEditWidth);
+    const int xDice = m + s(kCheckWidth) + gap;
+    const int fateRow = xDice + smallW + gap + s(kSwapWidth) + gap + s(kButton2Width) + m;
+    const int xNote = xDice + smallW + 2 + s(kLettersWidth) + 2 + smallW + gap;
+    const int modifierRow = xNote + s(kNoteMinWidth) + m;
+    const int commandRow = m + s(kCommandMinWidth) + gap + s(kButton1Width) + m;
+    return std::max({strip, fateRow, modifierRow, commandRow});
+}
+
+// The GM list's width within its limits in a client area `width` wide.
+int GmListWidthWithin(const Input& in, int wanted, int width) {
+    const int split = ScaleDpi(kSplitterSize, in.dpi);
+    return ui::ClampSplit(wanted, ScaleDpi(kGmListMinWidth, in.dpi), std::max(0, width - split), RightMinWidth(in));
+}
+
+// The bottom area's height within its limits when `available` is what the
+// macro list and the bottom area share.
+int BottomHeightWithin(const Input& in, int wanted, int available) {
+    return ui::ClampSplit(wanted, ScaleDpi(kBottomMinHeight, in.dpi), std::max(0, available), MacroListMinHeight(in));
+}
 }  // namespace
+
+int MacroListMinHeight(const Input& in) {
+    const int row = in.macroRowHeight > 0 ? in.macroRowHeight : ScaleDpi(kMacroRowHeight, in.dpi);
+    const int frame = in.macroListFrame > 0 ? in.macroListFrame : ScaleDpi(kMacroListFrame, in.dpi);
+    return kMacroRowsMin * row + frame;
+}
+
+Size MinimumClientSize(const Input& in) {
+    auto s = [&in](int px96) { return ScaleDpi(px96, in.dpi); };
+    int width = RightMinWidth(in);
+    if (in.gmListVisible) width += s(kGmListMinWidth) + s(kSplitterSize);
+    width = std::max(width, in.menuBarWidth);
+    const int height = s(kTopStripHeight) + s(kSearchBoxHeight) + MacroListMinHeight(in) + s(kSplitterSize) +
+                       s(kBottomMinHeight) + std::max(0, in.noticeHeight);
+    return {width, height};
+}
+
+Splits RaiseSplits(const Input& in) {
+    return {std::max(in.gmListWidth, ScaleDpi(kGmListMinWidth, in.dpi)),
+            std::max(in.bottomHeight, ScaleDpi(kBottomMinHeight, in.dpi))};
+}
 
 Layout Compute(const Input& in) {
     const int dpi = in.dpi;
@@ -40,7 +99,7 @@ Layout Compute(const Input& in) {
 
     int left = 0;
     if (in.gmListVisible) {
-        int gm = std::clamp(in.gmListWidth, 0, W);
+        const int gm = GmListWidthWithin(in, in.gmListWidth, W);
         L.listView1 = Rect::FromSize(0, 0, gm, H);
         L.splitter1 = Rect::FromSize(gm, 0, split, H);
         left = std::min(W, gm + split);
@@ -90,7 +149,7 @@ Layout Compute(const Input& in) {
     const int searchBottom = std::min(H, top + s(kSearchBoxHeight));
     L.searchBox1 = Rect{left, top, W, searchBottom};
     const int available = std::max(0, H - searchBottom - split);
-    const int bottom = std::clamp(in.bottomHeight, 0, available);
+    const int bottom = BottomHeightWithin(in, in.bottomHeight, available);
     const int p = H - bottom;
     L.panel5 = Rect{left, p, W, H};
     L.splitter2 = Rect::FromSize(left, p - split, pw, split);
@@ -130,20 +189,13 @@ Layout Compute(const Input& in) {
     return L;
 }
 
-int GmListWidthForSplitter(const Input& in, int splitterX) {
-    int split = ScaleDpi(kSplitterSize, in.dpi);
-    int min = ScaleDpi(kSplitterMinSize, in.dpi);
-    return ui::ClampSplit(splitterX, min, std::max(0, in.clientWidth - split), min);
-}
+int GmListWidthForSplitter(const Input& in, int splitterX) { return GmListWidthWithin(in, splitterX, in.clientWidth); }
 
 int BottomHeightForSplitter(const Input& in, int splitterY) {
-    int split = ScaleDpi(kSplitterSize, in.dpi);
-    int min = ScaleDpi(kSplitterMinSize, in.dpi);
-    int top = ScaleDpi(kTopStripHeight, in.dpi) + ScaleDpi(kSearchBoxHeight, in.dpi);
+    const int split = ScaleDpi(kSplitterSize, in.dpi);
+    const int top = ScaleDpi(kTopStripHeight, in.dpi) + ScaleDpi(kSearchBoxHeight, in.dpi);
     const int height = std::max(0, in.clientHeight - std::max(0, in.noticeHeight));
-    int available = std::max(0, height - top - split);
-    int wanted = height - (splitterY + split);
-    return ui::ClampSplit(wanted, min, available, min);
+    return BottomHeightWithin(in, height - (splitterY + split), height - top - split);
 }
 
 int NoticeHeight(int lines, int lineHeight, int dpi) {
@@ -152,11 +204,6 @@ int NoticeHeight(int lines, int lineHeight, int dpi) {
 
 Rect PlaceOnMonitors(const Rect& frame, const std::vector<Rect>& workAreas, int captionHeight) {
     if (workAreas.empty()) return frame;
-    auto overlap = [](const Rect& a, const Rect& b) {
-        const long long w = std::max(0, std::min(a.right, b.right) - std::max(a.left, b.left));
-        const long long h = std::max(0, std::min(a.bottom, b.bottom) - std::max(a.top, b.top));
-        return w * h;
-    };
     // The top of the frame, where the caption is dragged by: enough of it
     // on one monitor and the user can move the window where they like.
     const Rect top{frame.left, frame.top, frame.right, frame.top + std::max(1, captionHeight)};
@@ -168,12 +215,29 @@ Rect PlaceOnMonitors(const Rect& frame, const std::vector<Rect>& workAreas, int 
     }
     const Rect* best = &workAreas.front();
     for (const Rect& area : workAreas)
-        if (overlap(frame, area) > overlap(frame, *best)) best = &area;
+        if (Overlap(frame, area) > Overlap(frame, *best)) best = &area;
     const int w = std::min(frame.Width(), best->Width());
     const int h = std::min(frame.Height(), best->Height());
     const int left = std::clamp(frame.left, best->left, best->right - w);
     const int topY = std::clamp(frame.top, best->top, best->bottom - h);
     return Rect::FromSize(left, topY, w, h);
+}
+
+int LandingDpi(const Rect& frame, const std::vector<Monitor>& monitors, int captionHeight, int fallback) {
+    if (monitors.empty()) return fallback;
+    std::vector<Rect> areas;
+    for (const Monitor& m : monitors) areas.push_back(m.workArea);
+    const Rect placed = PlaceOnMonitors(frame, areas, captionHeight);
+    const Monitor* best = &monitors.front();
+    for (const Monitor& m : monitors)
+        if (Overlap(placed, m.workArea) > Overlap(placed, best->workArea)) best = &m;
+    return best->dpi > 0 ? best->dpi : fallback;
+}
+
+Rect ScaleKeptFrame(const Rect& frame, int keptDpi, int dpi, Size minimum) {
+    const int w = std::max(ui::RescaleDpi(frame.Width(), keptDpi, dpi), minimum.width);
+    const int h = std::max(ui::RescaleDpi(frame.Height(), keptDpi, dpi), minimum.height);
+    return Rect::FromSize(frame.left, frame.top, w, h);
 }
 
 }  // namespace karvelo::mainform

@@ -1,6 +1,8 @@
 // The main window and the session: what it holds, captured for the session
 // file, and brought back from it at a start; the play state a character
 // keeps when it is reloaded; and "新しいセッション(&N)".
+#include <shellscalingapi.h>
+
 #include <algorithm>
 #include <climits>
 
@@ -66,10 +68,11 @@ void ApplyPlay(TDecodedTRPGCharactorData& c, const session::Charactor& play) {
 }
 
 // The monitors' work areas in the coordinates of window placements
-// (relative to the primary monitor's work area), the primary's first.
-std::vector<Rect> WorkAreas() {
+// (relative to the primary monitor's work area), the primary's first, with
+// their scales.
+std::vector<mainform::Monitor> Monitors() {
     struct Found {
-        std::vector<Rect> areas;
+        std::vector<mainform::Monitor> monitors;
         POINT workspace{};
     } found;
     EnumDisplayMonitors(
@@ -78,21 +81,25 @@ std::vector<Rect> WorkAreas() {
             auto* f = reinterpret_cast<Found*>(p);
             MONITORINFO mi{sizeof mi};
             if (!GetMonitorInfoW(monitor, &mi)) return TRUE;
-            const Rect area{mi.rcWork.left, mi.rcWork.top, mi.rcWork.right, mi.rcWork.bottom};
+            UINT dpiX = 0, dpiY = 0;
+            if (FAILED(GetDpiForMonitor(monitor, MDT_EFFECTIVE_DPI, &dpiX, &dpiY))) dpiX = 0;
+            const mainform::Monitor m{{mi.rcWork.left, mi.rcWork.top, mi.rcWork.right, mi.rcWork.bottom},
+                                      static_cast<int>(dpiX)};
             if (mi.dwFlags & MONITORINFOF_PRIMARY) {
-                f->areas.insert(f->areas.begin(), area);
+                f->monitors.insert(f->monitors.begin(), m);
                 f->workspace = {mi.rcWork.left - mi.rcMonitor.left, mi.rcWork.top - mi.rcMonitor.top};
             } else {
-                f->areas.push_back(area);
+                f->monitors.push_back(m);
             }
             return TRUE;
         },
         reinterpret_cast<LPARAM>(&found));
-    for (Rect& r : found.areas) {
+    for (mainform::Monitor& m : found.monitors) {
+        Rect& r = m.workArea;
         r.left -= found.workspace.x, r.right -= found.workspace.x;
         r.top -= found.workspace.y, r.bottom -= found.workspace.y;
     }
-    return found.areas;
+    return found.monitors;
 }
 
 }  // namespace
@@ -181,20 +188,7 @@ TMainForm::ResumeReport TMainForm::RestoreSession(const session::Session& s, con
 
     // The place first, then the mode: the kept frame already has the GM
     // list's width in it.
-    if (s.window.known) {
-        gmListWidth_ = ui::RescaleDpi(s.window.gmListWidth, s.window.dpi, Dpi());
-        bottomHeight_ = ui::RescaleDpi(s.window.bottomHeight, s.window.dpi, Dpi());
-        WINDOWPLACEMENT wp{sizeof wp};
-        GetWindowPlacement(h, &wp);
-        const Rect frame =
-            mainform::PlaceOnMonitors(Rect::FromSize(s.window.left, s.window.top, s.window.width, s.window.height),
-                                      WorkAreas(), GetSystemMetrics(SM_CYCAPTION));
-        wp.rcNormalPosition = {frame.left, frame.top, frame.right, frame.bottom};
-        wp.showCmd = SW_HIDE;
-        wp.flags = 0;
-        SetWindowPlacement(h, &wp);
-        placedMaximized_ = s.window.maximized;
-    }
+    if (s.window.known) PlaceKept(s.window, s.gmMode);
     if (s.gmMode) {
         if (s.window.known) {
             GMG1->SetChecked(true);
@@ -275,6 +269,43 @@ TMainForm::ResumeReport TMainForm::RestoreSession(const session::Session& s, con
     Memo1.SetText(s.command);
     FocusSearchBox();
     return report;
+}
+
+void TMainForm::PlaceKept(const session::Placement& kept, bool gmMode) {
+    HWND h = Handle();
+    // The kept sizes are pixels of the monitor the window was on then: on
+    // one of another scale (the same screen set to 150 %, another screen)
+    // they are scaled to it, so that the window and its parts keep the size
+    // they had to the eye, and raised to what the window needs there.
+    const Rect frame = Rect::FromSize(kept.left, kept.top, kept.width, kept.height);
+    const std::vector<mainform::Monitor> monitors = Monitors();
+    const int caption = GetSystemMetrics(SM_CYCAPTION);
+    const int now = Dpi();
+    const int dpi = mainform::LandingDpi(frame, monitors, caption, now);
+    mainform::Input in = InputAt(dpi);
+    in.gmListVisible = gmMode;
+    in.gmListWidth = ui::RescaleDpi(kept.gmListWidth, kept.dpi, dpi);
+    in.bottomHeight = ui::RescaleDpi(kept.bottomHeight, kept.dpi, dpi);
+    const mainform::Splits splits = mainform::RaiseSplits(in);
+    // Pixels of the window as it is now: a move to another scale rescales
+    // them with the rest.
+    gmListWidth_ = ui::RescaleDpi(splits.gmListWidth, dpi, now);
+    bottomHeight_ = ui::RescaleDpi(splits.bottomHeight, dpi, now);
+    std::vector<Rect> areas;
+    for (const mainform::Monitor& m : monitors) areas.push_back(m.workArea);
+    const Rect placed = mainform::PlaceOnMonitors(
+        mainform::ScaleKeptFrame(frame, kept.dpi, dpi, FrameOf(mainform::MinimumClientSize(in), dpi)), areas, caption);
+    WINDOWPLACEMENT wp{sizeof wp};
+    GetWindowPlacement(h, &wp);
+    wp.rcNormalPosition = {placed.left, placed.top, placed.right, placed.bottom};
+    wp.showCmd = SW_HIDE;
+    wp.flags = 0;
+    SetWindowPlacement(h, &wp);
+    // Moved onto a monitor of another scale, the window took the size the
+    // system scaled for it (WM_DPICHANGED): the one worked out here already
+    // is for that scale.
+    if (Dpi() != now) SetWindowPlacement(h, &wp);
+    placedMaximized_ = kept.maximized;
 }
 
 void TMainForm::RestoreTarget(const session::Session& s, ResumeReport& report) {

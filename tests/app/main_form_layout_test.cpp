@@ -127,16 +127,175 @@ TEST(MainFormLayout, TinyWindowsGiveNoNegativeSizes) {
     }
 }
 
-TEST(MainFormLayout, SplittersKeepBothSidesAtLeastThirty) {
+TEST(MainFormLayout, SplittersStopAtTheirLimits) {
     auto in = StartInput();
+    in.macroRowHeight = 14;
+    in.macroListFrame = 4;  // the macro list's three rows: 46
+    in.clientWidth += 220;  // a window in GM mode
+    // The GM list keeps its name column; the right-hand part its 392.
     struct Case {
         int pos, width;
-    } gm[] = {{100, 100}, {5, 30}, {600, 505}};  // 538 - 3 - 30
+    } gm[] = {{217, 217}, {100, 120}, {5, 120}, {600, 363}};  // 758 - 3 - 392
     for (const auto& c : gm) EXPECT_EQ(mainform::GmListWidthForSplitter(in, c.pos), c.width) << c.pos;
+    // The bottom area keeps the height it starts with; the macro list its
+    // three rows: 491 - 49 - 21 - 3 - 46 = 372 at most.
     struct BottomCase {
         int y, height;
-    } bottom[] = {{273, 215}, {173, 315}, {40, 388}, {480, 30}};  // 491-49-21-3-30 = 388 at most
+    } bottom[] = {{273, 215}, {173, 315}, {40, 372}, {-500, 372}, {300, 215}, {480, 215}, {2000, 215}};
     for (const auto& c : bottom) EXPECT_EQ(mainform::BottomHeightForSplitter(in, c.y), c.height) << c.y;
+    // Unmeasured, a row is taken as 16 and the edge as 4 (52).
+    in.macroRowHeight = in.macroListFrame = 0;
+    EXPECT_EQ(mainform::BottomHeightForSplitter(in, 40), 366);
+}
+
+TEST(MainFormLayout, KeptSplitsOutsideTheLimitsAreHeldToThem) {
+    auto in = StartInput();
+    in.macroRowHeight = 14;
+    in.macroListFrame = 4;
+    struct Case {
+        const char* what;
+        bool gm;
+        int width, height, gmListWidth, bottomHeight;
+        int shownGm, shownBottom, shownList;
+    } cases[] = {
+        // clang-format off
+        {"as at the start",        false, 538, 491, 217,  215, 217, 215, 203},
+        {"bottom too low",         false, 538, 491, 217,   10, 217, 215, 203},
+        {"bottom too high",        false, 538, 491, 217,  480, 217, 372,  46},
+        {"GM list too narrow",     true,  758, 491,  20,  215, 120, 215, 203},
+        {"GM list too wide",       true,  758, 491, 700,  215, 363, 215, 203},
+        // A client area below the smallest (maximised on a small screen):
+        // the GM list, then the bottom area, give way to the macro list.
+        {"too low a window",       false, 538, 300, 217,  215, 217, 181,  46},
+        {"too narrow a window",    true,  450, 491, 217,  215,  55, 215, 203},
+        // clang-format on
+    };
+    for (const Case& c : cases) {
+        in.gmListVisible = c.gm;
+        in.clientWidth = c.width;
+        in.clientHeight = c.height;
+        in.gmListWidth = c.gmListWidth;
+        in.bottomHeight = c.bottomHeight;
+        const auto L = mainform::Compute(in);
+        if (c.gm) {
+            EXPECT_EQ(L.listView1.Width(), c.shownGm) << c.what;
+        }
+        EXPECT_EQ(L.panel5.Height(), c.shownBottom) << c.what;
+        EXPECT_EQ(L.listBox1.Height(), c.shownList) << c.what;
+        EXPECT_EQ(L.panel5.bottom, c.height) << c.what;
+    }
+}
+
+TEST(MainFormLayout, KeptSplitsAreRaisedToTheirMinimums) {
+    struct Case {
+        int dpi, gmListWidth, bottomHeight;
+        mainform::Splits raised;
+    } cases[] = {
+        {96, 30, 10, {120, 215}},    {96, 250, 300, {250, 300}},
+        {96, 120, 215, {120, 215}},  {144, 100, 200, {180, 323}},  // 120 and 215 at 150 %
+        {144, 400, 500, {400, 500}},
+    };
+    for (const Case& c : cases) {
+        auto in = StartInput(c.dpi);
+        in.gmListWidth = c.gmListWidth;
+        in.bottomHeight = c.bottomHeight;
+        EXPECT_EQ(mainform::RaiseSplits(in), c.raised) << c.dpi << " " << c.gmListWidth << " " << c.bottomHeight;
+    }
+}
+
+TEST(MainFormLayout, TheSmallestWindowShowsEveryRow) {
+    struct Case {
+        const char* what;
+        int dpi, slash, row, frame, notice, menuBar;
+        bool gm;
+        mainform::Size size;
+    } cases[] = {
+        // clang-format off
+        // The strip: two names of 44 beside 6 and 2, four edits of 64 and
+        // two "/" cells: 2 x (52 + 136 + 8) = 392. Top 49, search 21, the
+        // list's three rows and edge, splitter 3, bottom area 215.
+        {"unmeasured",          96, 4,  0, 0,  0,   0, false, {392, 340}},
+        {"measured",            96, 4, 14, 4,  0,   0, false, {392, 334}},
+        {"GM mode",             96, 4, 14, 4,  0,   0, true,  {515, 334}},  // + 120 + 3
+        {"a notice line",       96, 4, 14, 4, 45,   0, false, {392, 379}},
+        {"a wide menu bar",     96, 4, 14, 4,  0, 450, false, {450, 334}},
+        // At 150 %: names 66 beside 9 and 3, edits 96 and 6, "/" cells
+        // 6 + 6: 2 x (78 + 204 + 12) = 588; 74 + 32 + 64 + 5 + 323.
+        {"150 %",              144, 6, 20, 4,  0,   0, false, {588, 498}},
+        {"150 %, GM mode",     144, 6, 20, 4,  0,   0, true,  {773, 498}},  // + 180 + 5
+        // clang-format on
+    };
+    for (const Case& c : cases) {
+        mainform::Input in = StartInput(c.dpi);
+        in.slashWidth = c.slash;
+        in.macroRowHeight = c.row;
+        in.macroListFrame = c.frame;
+        in.noticeHeight = c.notice;
+        in.menuBarWidth = c.menuBar;
+        in.gmListVisible = c.gm;
+        EXPECT_EQ(mainform::MinimumClientSize(in), c.size) << c.what;
+    }
+
+    // Laid out at that size, at every scale, in either mode, with or
+    // without the notice line, from the start's splitters or dragged to
+    // their limits: every control in the window and none over another.
+    for (int dpi : {96, 120, 144, 192}) {
+        for (bool gm : {false, true}) {
+            for (int notice : {0, 45}) {
+                for (int splits : {0, 1, 2}) {
+                    SCOPED_TRACE(::testing::Message()
+                                 << dpi << " dpi, gm " << gm << ", notice " << notice << ", splits " << splits);
+                    mainform::Input in = StartInput(dpi);
+                    in.gmListVisible = gm;
+                    in.noticeHeight = notice;
+                    in.slashWidth = ui::ScaleDpi(6, dpi);
+                    in.macroRowHeight = ui::ScaleDpi(14, dpi);
+                    in.macroListFrame = 4;
+                    if (splits == 1) in.gmListWidth = 1, in.bottomHeight = 1;
+                    if (splits == 2) in.gmListWidth = 5000, in.bottomHeight = 5000;
+                    const mainform::Size min = mainform::MinimumClientSize(in);
+                    in.clientWidth = min.width;
+                    in.clientHeight = min.height;
+                    const auto L = mainform::Compute(in);
+                    auto s = [dpi](int px96) { return ui::ScaleDpi(px96, dpi); };
+                    const Rect client{0, 0, min.width, min.height - notice};
+
+                    EXPECT_EQ(L.listBox1.Height(), 3 * in.macroRowHeight + 4) << "three rows of macros";
+                    EXPECT_EQ(L.panel5.Height(), s(mainform::kBottomHeight)) << "the bottom area whole";
+                    EXPECT_EQ(L.panel5.bottom, client.bottom);
+                    if (gm) {
+                        EXPECT_EQ(L.listView1.Width(), s(mainform::kGmListMinWidth));
+                    }
+                    std::vector<Rect> all = {L.searchBox1, L.listBox1, L.splitter2, L.memo1,   L.button1,
+                                             L.checkBox1,  L.fateDSE,  L.checkBox2, L.button2, L.listView2};
+                    if (gm) all.insert(all.end(), {L.listView1, L.splitter1});
+                    for (const auto& r : L.grid) all.push_back(r);
+                    for (const auto& r : L.modifiers)
+                        all.insert(all.end(), {r.check, r.dice, r.letters, r.bonus, r.note});
+                    for (std::size_t i = 0; i < all.size(); ++i) {
+                        EXPECT_TRUE(Inside(all[i], client)) << i;
+                        EXPECT_GT(all[i].Width(), 0) << i;
+                        EXPECT_GT(all[i].Height(), 0) << i;
+                    }
+                    // Side by side without touching.
+                    EXPECT_LE(L.memo1.right, L.button1.left);
+                    EXPECT_GE(L.memo1.Width(), s(mainform::kCommandMinWidth));
+                    EXPECT_LE(L.fateDSE.right, L.checkBox2.left);
+                    EXPECT_LE(L.checkBox2.right, L.button2.left);
+                    for (const auto& row : L.modifiers) {
+                        EXPECT_GE(row.note.Width(), s(mainform::kNoteMinWidth));
+                        EXPECT_LE(row.dice.bottom, L.listView2.top);
+                    }
+                    for (std::size_t i = 0; i < 16; i += 4) {
+                        EXPECT_GE(L.grid[i].Width(), s(mainform::kResourceNameMinWidth)) << "name " << i;
+                        EXPECT_LE(L.grid[i].right, L.grid[i + 1].left);
+                        EXPECT_LE(L.grid[i + 1].right, L.grid[i + 2].left);
+                        EXPECT_LE(L.grid[i + 2].right, L.grid[i + 3].left);
+                    }
+                }
+            }
+        }
+    }
 }
 
 TEST(MainFormLayout, TheNoticeLineTakesTheBottomAndLeavesTheRestAsAbove) {
@@ -164,7 +323,7 @@ TEST(MainFormLayout, TheNoticeLineTakesTheBottomAndLeavesTheRestAsAbove) {
     // The splitter's limits count without the notice line.
     auto in = StartInput();
     in.noticeHeight = 40;
-    EXPECT_EQ(mainform::BottomHeightForSplitter(in, 40), 348);  // 451-49-21-3-30
+    EXPECT_EQ(mainform::BottomHeightForSplitter(in, 40), 326);  // 451-49-21-3-52
     EXPECT_EQ(mainform::BottomHeightForSplitter(in, 233), 215);
 }
 
@@ -197,6 +356,47 @@ TEST(MainFormLayout, AKeptWindowIsBroughtOntoAMonitorThatShowsIt) {
         {"no monitor known", window, {}, window},
     };
     for (const Case& c : cases) EXPECT_EQ(mainform::PlaceOnMonitors(c.frame, c.areas, 30), c.placed) << c.what;
+}
+
+TEST(MainFormLayout, AKeptFrameLandsAtItsMonitorsScale) {
+    const mainform::Monitor primary{{0, 0, 1920, 1040}, 96}, right{{1920, 0, 3840, 1040}, 144};
+    const std::vector<mainform::Monitor> both = {primary, right}, one = {primary};
+    struct Case {
+        const char* what;
+        Rect frame;
+        std::vector<mainform::Monitor> monitors;
+        int dpi;
+    } cases[] = {
+        {"on the primary", Rect::FromSize(100, 80, 560, 560), both, 96},
+        {"on the second", Rect::FromSize(2000, 100, 560, 560), both, 144},
+        {"mostly on the second", Rect::FromSize(1700, 100, 560, 560), both, 144},
+        {"mostly on the primary", Rect::FromSize(1500, 100, 560, 560), both, 96},
+        {"the second gone", Rect::FromSize(2000, 100, 560, 560), one, 96},
+        {"far away", Rect::FromSize(-9000, -9000, 560, 560), both, 96},
+        {"no monitor known", Rect::FromSize(100, 80, 560, 560), {}, 120},
+    };
+    for (const Case& c : cases) EXPECT_EQ(mainform::LandingDpi(c.frame, c.monitors, 30, 120), c.dpi) << c.what;
+
+    // The frame's size follows the scale; its corner stays.
+    struct Scaled {
+        const char* what;
+        Rect kept;
+        int keptDpi, dpi;
+        mainform::Size minimum;
+        Rect restored;
+    } scaled[] = {
+        // clang-format off
+        {"100 % to 150 %",  Rect::FromSize(40, 30, 546, 537),   96, 144, {602, 564}, Rect::FromSize(40, 30, 819, 806)},
+        {"150 % to 100 %",  Rect::FromSize(40, 30, 819, 806),  144,  96, {400, 380}, Rect::FromSize(40, 30, 546, 537)},
+        {"125 % to 100 %",  Rect::FromSize(-5, 8, 683, 671),   120,  96, {400, 380}, Rect::FromSize(-5, 8, 546, 537)},
+        {"100 % to 200 %",  Rect::FromSize(40, 30, 546, 537),   96, 192, {800, 760}, Rect::FromSize(40, 30, 1092, 1074)},
+        {"the same scale",  Rect::FromSize(40, 30, 546, 537),   96,  96, {400, 380}, Rect::FromSize(40, 30, 546, 537)},
+        {"raised",          Rect::FromSize(40, 30, 200, 150),   96,  96, {400, 380}, Rect::FromSize(40, 30, 400, 380)},
+        {"scaled, raised",  Rect::FromSize(40, 30, 300, 700),   96, 144, {602, 564}, Rect::FromSize(40, 30, 602, 1050)},
+        // clang-format on
+    };
+    for (const Scaled& c : scaled)
+        EXPECT_EQ(mainform::ScaleKeptFrame(c.kept, c.keptDpi, c.dpi, c.minimum), c.restored) << c.what;
 }
 
 TEST(SettingsFolder, BesideTheExecutable) {

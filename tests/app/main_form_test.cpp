@@ -238,10 +238,11 @@ TEST_F(MainFormTest, SplittersResizeTheirRegionsAndTheModeSwitchFollows) {
         SendMessageW(splitter, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(1 + dx, 1 + dy));
         SendMessageW(splitter, WM_LBUTTONUP, 0, MAKELPARAM(1 + dx, 1 + dy));
     };
-    drag(form.Splitter1.Handle(), -100, 0);
-    EXPECT_EQ(WindowSize(form.ListView1.Handle()).cx, form.Scale(217) - 100);
+    drag(form.Splitter1.Handle(), -60, 0);
+    EXPECT_EQ(WindowSize(form.ListView1.Handle()).cx, form.Scale(217) - 60);
     drag(form.Splitter1.Handle(), -500, 0);
-    EXPECT_EQ(WindowSize(form.ListView1.Handle()).cx, form.Scale(30)) << "the GM list keeps at least 30";
+    EXPECT_EQ(WindowSize(form.ListView1.Handle()).cx, form.Scale(mainform::kGmListMinWidth))
+        << "the GM list keeps its name column";
     const int gmWidth = form.GmListWidth();
     // Back in PL mode the window narrows by the list's present width.
     Choose(form.PLP1);
@@ -253,7 +254,7 @@ TEST_F(MainFormTest, SplittersResizeTheirRegionsAndTheModeSwitchFollows) {
     EXPECT_EQ(form.BottomHeight(), form.Scale(215) + 50);
     EXPECT_EQ(WindowSize(form.ListView2.Handle()).cy, form.Scale(74) + 50) << "the modifier list takes the room";
     drag(form.Splitter2.Handle(), 0, 1000);
-    EXPECT_EQ(form.BottomHeight(), form.Scale(30));
+    EXPECT_EQ(form.BottomHeight(), form.Scale(215)) << "the bottom area keeps the height it starts with";
 }
 
 TEST_F(MainFormTest, ShowParamShowsTheControlsOfTheType) {
