@@ -50,8 +50,10 @@ protected:
     }
     void TearDown() override { form.SetDialogs(nullptr, &charactorForm, &buffForm); }
 
-    // The main window in front, as the user clicks its caption.
+    // The main window in front, as the user clicks its caption; what the X
+    // server reported of the client that was in front is handled first.
     void BringForward() {
+        test::SettleFocusEvents();
         SetForegroundWindow(form.Handle());
         ASSERT_TRUE(PumpUntil([&] { return GetForegroundWindow() == form.Handle() && GetFocus() != nullptr; }));
         PumpAsTheProgram();

@@ -35,6 +35,25 @@ inline void PumpAsTheProgram() {
     }
 }
 
+// Handles what the X server has told this thread's windows so far. Under
+// Wine a window of another program that was activated just before (a chat
+// client that took a send) takes the X focus from this program's windows:
+// the event comes late, and one handled after this program's window has
+// come back to the front would set the front to the desktop (Wine takes a
+// focus lost to another program for the user's doing). Asking for the
+// pointer's place is a round trip on this thread's connection (Wine asks the
+// X server when the pointer has not moved in the last 100 ms): every event
+// sent before it has come, and the pump handles it while the other window
+// is still in front. The other program must have had its request done first
+// (the stand-in client does so as it is activated).
+inline void SettleFocusEvents() {
+    POINT p;
+    GetCursorPos(&p);
+    // A wait, even of no time, is where Wine handles what X sent.
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 0, QS_ALLINPUT);
+    PumpAsTheProgram();
+}
+
 inline std::wstring TextOf(HWND hwnd) {
     int n = GetWindowTextLengthW(hwnd);
     std::wstring s(static_cast<size_t>(n) + 1, L'\0');
