@@ -23,8 +23,13 @@ phase() {
 
 # A source file that is not formatted fails the run before anything is
 # built; the message names the files and the command that formats them.
+# So does a stale map: a path or name in ARCHITECTURE.md that is not in the
+# tree, a file under src/ it does not name, a test program not named after
+# its file.
 phase "format check"
 scripts/format.sh --check || { echo "test: failed (format check)" >&2; exit 1; }
+phase "map check"
+python3 scripts/check_map.py || { echo "test: failed (map check: ARCHITECTURE.md or a test's name)" >&2; exit 1; }
 
 # The builds take both processors: the native build and its tests first, then
 # the Windows build. The tests under Wine then mostly wait for windows: four

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "wait_until.h"
+
 namespace karvelo::testing {
 
 inline std::wstring ClassOf(HWND h) {
@@ -24,7 +26,7 @@ inline std::wstring ClassOf(HWND h) {
 
 inline std::wstring TextOf(HWND h) {
     wchar_t buf[4096] = {};
-    SendMessageTimeoutW(h, WM_GETTEXT, 4096, reinterpret_cast<LPARAM>(buf), SMTO_ABORTIFHUNG, 10000, nullptr);
+    SendMessageTimeoutW(h, WM_GETTEXT, 4096, reinterpret_cast<LPARAM>(buf), SMTO_ABORTIFHUNG, kPatienceMs, nullptr);
     return buf;
 }
 

@@ -4,6 +4,8 @@
 // typing into the search box above them) and modifiers, and the command box
 // with its send buttons. A whole turn can be played from the keyboard: the
 // search box, Enter to send, and shortcut keys for this turn's settings.
+// The names of its controls and menu items, and their captions: the table
+// "The main window `TMainForm`" in ARCHITECTURE.md's glossary (§4).
 #include <windows.h>
 
 #include <array>
@@ -54,7 +56,10 @@ public:
 
     // Menu handlers. PLP1Click serves both mode items; sender is the item
     // that was chosen.
+    // "プロセスの設定(&S)": the target dialog; the caption names the target.
     void S1Click();
+    // "キャラクターの設定(&C)": the character dialog; what it hands back is
+    // added (GM mode) or becomes the character (PL mode).
     void C1Click();
     // "キャラクターの書き出し(&X)": the current character, with its current
     // resource values, in the export dialog; nothing without one.
@@ -63,7 +68,9 @@ public:
     // with their modifiers, the round and the command box; the mode, the
     // target, this turn's settings and the window's place stay.
     void N5Click();
+    // "終了(&E)": closes the window, and so the program.
     void N2Click();
+    // "PL用 １キャラ管理モード(&P)" and "GM用 複数キャラ管理モード(&G)".
     void PLP1Click(ui::MenuItem& sender);
 
     // The character dialog's OnAddCharactor: appends a copy of its Data.
@@ -158,37 +165,39 @@ public:
 
     // Menus.
     ui::Menu MainMenu1{ui::Menu::Kind::Bar};
-    ui::MenuItem* F1 = nullptr;
-    ui::MenuItem* S1 = nullptr;
-    ui::MenuItem* C1 = nullptr;
-    ui::MenuItem* X1 = nullptr;
-    ui::MenuItem* N6 = nullptr;  // separator
-    ui::MenuItem* N5 = nullptr;  // "新しいセッション(&N)"
-    ui::MenuItem* N1 = nullptr;
-    ui::MenuItem* N2 = nullptr;
-    ui::MenuItem* M1 = nullptr;
-    ui::MenuItem* PLP1 = nullptr;
-    ui::MenuItem* GMG1 = nullptr;
-    ui::MenuItem* B1 = nullptr;
-    ui::MenuItem* N3 = nullptr;
-    ui::MenuItem* C2 = nullptr;
-    ui::MenuItem* N4 = nullptr;
-    ui::MenuItem* R1 = nullptr;
-    ui::MenuItem* T1 = nullptr;  // "手番(&T)"
-    ui::MenuItem* T2 = nullptr;
-    ui::MenuItem* N7 = nullptr;  // separator
-    ui::MenuItem* T3 = nullptr;
-    ui::MenuItem* T4 = nullptr;
-    ui::MenuItem* T5 = nullptr;
-    ui::MenuItem* N8 = nullptr;  // separator
-    ui::MenuItem* T6 = nullptr;
-    ui::MenuItem* T7 = nullptr;
-    ui::MenuItem* T8 = nullptr;
+    ui::MenuItem* F1 = nullptr;    // "ファイル(&F)"
+    ui::MenuItem* S1 = nullptr;    // "プロセスの設定(&S)"
+    ui::MenuItem* C1 = nullptr;    // "キャラクターの設定(&C)"
+    ui::MenuItem* X1 = nullptr;    // "キャラクターの書き出し(&X)"
+    ui::MenuItem* N6 = nullptr;    // separator
+    ui::MenuItem* N5 = nullptr;    // "新しいセッション(&N)"
+    ui::MenuItem* N1 = nullptr;    // separator
+    ui::MenuItem* N2 = nullptr;    // "終了(&E)"
+    ui::MenuItem* M1 = nullptr;    // "モード(&M)"
+    ui::MenuItem* PLP1 = nullptr;  // "PL用 １キャラ管理モード(&P)"
+    ui::MenuItem* GMG1 = nullptr;  // "GM用 複数キャラ管理モード(&G)"
+    ui::MenuItem* B1 = nullptr;    // "追加効果(&B)"
+    ui::MenuItem* N3 = nullptr;    // "ラウンド進行(&N)", Ctrl+R
+    ui::MenuItem* C2 = nullptr;    // "カウンタのリセット(&C)"
+    ui::MenuItem* N4 = nullptr;    // separator
+    ui::MenuItem* R1 = nullptr;    // "追加効果のリセット(&R)"
+    ui::MenuItem* T1 = nullptr;    // "手番(&T)"
+    ui::MenuItem* T2 = nullptr;    // "マクロの検索(&F)", Ctrl+F
+    ui::MenuItem* N7 = nullptr;    // separator
+    ui::MenuItem* T3 = nullptr;    // "フェイト(&0)", Ctrl+0
+    ui::MenuItem* T4 = nullptr;    // "フェイトの数を増やす(&U)", Ctrl++
+    ui::MenuItem* T5 = nullptr;    // "フェイトの数を減らす(&D)", Ctrl+-
+    ui::MenuItem* N8 = nullptr;    // separator
+    ui::MenuItem* T6 = nullptr;    // "修正１(&1)", Ctrl+1
+    ui::MenuItem* T7 = nullptr;    // "修正２(&2)", Ctrl+2
+    ui::MenuItem* T8 = nullptr;    // "修正３(&3)", Ctrl+3
+    // The modifier list's right-click menu.
     ui::Menu PopupMenu1{ui::Menu::Kind::Popup};
-    ui::MenuItem* A1 = nullptr;
-    ui::MenuItem* D1 = nullptr;
+    ui::MenuItem* A1 = nullptr;  // "編集(&E)"
+    ui::MenuItem* D1 = nullptr;  // "削除(&D)"
+    // The GM list's right-click menu.
     ui::Menu PopupMenu2{ui::Menu::Kind::Popup};
-    ui::MenuItem* D2 = nullptr;
+    ui::MenuItem* D2 = nullptr;  // "削除(&D)"
 
     // GM list and its splitter.
     ui::ListView ListView1;

@@ -3,6 +3,8 @@
 // other program's window, that commands are typed into, and the delivery
 // mode for the clients (CheckBox1, clipboard). Created once at start-up and
 // kept hidden; Execute shows it modally.
+// The names of its controls and their captions: ARCHITECTURE.md's glossary
+// (§4), the table "The other dialogs" (the target dialog).
 #include <windows.h>
 
 #include <cstdint>

@@ -5,6 +5,8 @@
 // start-up and shown modally by Execute; the controls keep their contents
 // between openings. The dialog works on its own modifier, Buff: the caller
 // fills it with SetBuff before and copies it out after.
+// The names of its controls and their captions: ARCHITECTURE.md's glossary
+// (§4), the table "The other dialogs" (the modifier editor).
 #include <windows.h>
 
 #include <memory>

@@ -8,6 +8,9 @@
 //
 // The decisions live in charaform::CharactorListLogic (portable, tested
 // natively); this class is its window.
+// The names of its controls and menu items and their captions:
+// ARCHITECTURE.md's glossary (§4), the table of the character dialog and
+// its pages.
 #include <windows.h>
 
 #include <functional>

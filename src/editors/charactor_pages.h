@@ -6,6 +6,9 @@
 // with a choice box of the variables). The text of RichEdit1 is the master
 // copy of the variable lines; ListView1 is a view of it in which, after every
 // rebuild, row i stands for line i.
+// The names of its controls and menu items and their captions:
+// ARCHITECTURE.md's glossary (§4), the table of the character dialog and
+// its pages.
 #include <windows.h>
 
 #include <array>

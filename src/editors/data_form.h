@@ -10,6 +10,8 @@
 //
 // The dialog only reads: the character dialog's pages put what it read into
 // the character being edited (model/exchange.h, ApplyImport).
+// The names of its controls and their captions: ARCHITECTURE.md's glossary
+// (§4), the table "The other dialogs" (the data dialog).
 #include <windows.h>
 
 #include "model/exchange.h"

@@ -5,6 +5,8 @@
 // character dialog (the character as its pages hold it) and from the main
 // window (the current character with its current resource values). Created
 // once at start-up; the format chosen stays from one opening to the next.
+// The names of its controls and their captions: ARCHITECTURE.md's glossary
+// (§4), the table "The other dialogs" (the export dialog).
 #include <windows.h>
 
 #include <string>

@@ -4,6 +4,8 @@
 // the controls keep their contents between openings. The character dialog
 // hands a variable in through Data (usually by writing its Line), runs
 // Execute and reads Data back.
+// The names of its controls and their captions: ARCHITECTURE.md's glossary
+// (§4), the table "The other dialogs" (the variable editor).
 #include <windows.h>
 
 #include <memory>

@@ -97,28 +97,63 @@ public:
     void Kill() {
         if (!process_) return;
         TerminateProcess(process_, 9);
-        WaitForSingleObject(process_, 30000);
+        WaitForSingleObject(process_, kPatienceMs);
         CloseHandle(process_);
         process_ = nullptr;
     }
     // WM_CLOSE, as the close box; the exit code, STILL_ACTIVE when it did not end.
     DWORD Close() {
-        DWORD code = STILL_ACTIVE;
-        if (!process_) return code;
+        if (!process_) return STILL_ACTIVE;
         PostMessageW(main, WM_CLOSE, 0, 0);
-        if (WaitForSingleObject(process_, 30000) != WAIT_OBJECT_0) TerminateProcess(process_, 99);
-        GetExitCodeProcess(process_, &code);
-        CloseHandle(process_);
-        process_ = nullptr;
-        return code;
+        return Ended();
+    }
+    // What `post` posts to the windows, then WM_CLOSE, all while the
+    // window's thread is held (suspended), so that it finds them queued
+    // together: it takes them in order, and a timer's WM_TIMER, which a
+    // thread gets only when no posted message waits, cannot come between
+    // them. The exit code, STILL_ACTIVE when it did not end.
+    DWORD CloseRightAfter(const std::function<void()>& post) {
+        if (!process_) return STILL_ACTIVE;
+        HANDLE thread = OpenThread(THREAD_SUSPEND_RESUME, FALSE, GetWindowThreadProcessId(main, nullptr));
+        if (!thread) return STILL_ACTIVE;  // failing; ended by the destructor
+        const bool held = SuspendThread(thread) != static_cast<DWORD>(-1);
+        if (held) {
+            post();
+            PostMessageW(main, WM_CLOSE, 0, 0);
+            ResumeThread(thread);
+        }
+        CloseHandle(thread);
+        return held ? Ended() : STILL_ACTIVE;
     }
 
     DWORD pid = 0;
     HWND main = nullptr;
 
 private:
+    // Waits for the process to end; its exit code.
+    DWORD Ended() {
+        DWORD code = STILL_ACTIVE;
+        if (WaitForSingleObject(process_, kPatienceMs) != WAIT_OBJECT_0) TerminateProcess(process_, 99);
+        GetExitCodeProcess(process_, &code);
+        CloseHandle(process_);
+        process_ = nullptr;
+        return code;
+    }
+
     HANDLE process_ = nullptr;
 };
+
+// Waits until the thread of `edit`, an edit box of karvelo.exe, has taken
+// every message posted to its windows before the call: its modified flag,
+// which the program never reads, is cleared by a sent message, set by a
+// posted one and read until it is set. (An answered sent message alone
+// would not tell: a thread waiting for another program's answer, as a send
+// to a chat client does, handles sent messages in the middle of a handler.)
+inline bool PostedMessagesTaken(HWND edit) {
+    SendMessageW(edit, EM_SETMODIFY, FALSE, 0);
+    PostMessageW(edit, EM_SETMODIFY, TRUE, 0);
+    return WaitUntil([&] { return SendMessageW(edit, EM_GETMODIFY, 0, 0) != 0; });
+}
 
 // A menu command, as the menu posts it when an item is chosen.
 inline void PostCommand(HWND main, UINT id) { PostMessageW(main, WM_COMMAND, MAKEWPARAM(id, 0), 0); }

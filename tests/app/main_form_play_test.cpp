@@ -57,7 +57,7 @@ protected:
     }
     std::wstring Box() const { return WindowTextOf(form.Memo1.Handle()); }
     void ChooseTakIrc() {
-        BoxWatcher ok(L"対象プロセスの選択", IDOK, std::chrono::seconds(20), L"KarveloForm");
+        BoxWatcher ok(L"対象プロセスの選択", IDOK, std::chrono::milliseconds(kPatienceMs), L"KarveloForm");
         Choose(form.S1);
         ASSERT_TRUE(ok.Result().found);
         ASSERT_EQ(WindowTextOf(form.Handle()), L"Karvelo : TakIRC");
@@ -355,7 +355,7 @@ TEST_F(PlayTest, EditAddsAModifierThroughTheDialogAndCancelChangesNothing) {
     ASSERT_NE(memo, nullptr);
     {
         // Closed with the close box: nothing changes.
-        BoxWatcher closed(L"能力値修正の設定", kCloseWindow, std::chrono::seconds(20), L"KarveloForm");
+        BoxWatcher closed(L"能力値修正の設定", kCloseWindow, std::chrono::milliseconds(kPatienceMs), L"KarveloForm");
         form.A1->Click();  // from its context menu
         EXPECT_TRUE(closed.Result().found);
         EXPECT_EQ(form.ListView2.Count(), 0);

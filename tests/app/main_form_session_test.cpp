@@ -3,9 +3,9 @@
 // sessions; "新しいセッション(&N)"; the notice line; and the keeper that
 // writes the file after each change, tells a failed write once, keeps a bad
 // file aside and leaves a second Karvelo's folder alone.
-#include <functional>
 #include <optional>
 
+#include "../wait_until.h"
 #include "app/session_keeper.h"
 #include "main_form_fixture.h"
 #include "text/file_io.h"
@@ -25,17 +25,6 @@ const char* const kBob =
     "CCB<=40 聞き耳\r\n";
 const char* const kCarol =
     "キャロル\r\n[Params]\r\nHP=8/8\r\nMP=3/3\r\nFP=\r\nFMP=\r\n[Values]\r\n[Messages]\r\nk20+3 威力\r\n";
-
-// Pumps this thread's messages until `done` holds, for at most 15 s.
-bool PumpUntil(const std::function<bool()>& done) {
-    const DWORD start = GetTickCount();
-    while (!done()) {
-        PumpMessages();
-        if (GetTickCount() - start > 15000) return false;
-        Sleep(10);
-    }
-    return true;
-}
 
 class SessionTest : public MainFormTest {
 protected:
@@ -162,7 +151,7 @@ TEST_F(SessionTest, WhatTheWindowHoldsComesBackInAnotherWindow) {
     EXPECT_EQ(again.ListBox1.Count(), 2);
     EXPECT_EQ(again.ListBox1.SelectedIndex(), 1);
     EXPECT_EQ(WindowTextOf(again.Memo1.Handle()), L"手で直した 2d6");
-    EXPECT_EQ(WindowTextOf(again.Label9.Handle()), WindowTextOf(form.Label9.Handle()));
+    EXPECT_EQ(WindowTextOf(again.Label9.Handle()), L"CCB<=") << "the dice letters of the picked macro's head";
     EXPECT_EQ(HeaderText(again.ListView2.Handle(), 0), L"修正名(現在:3ターン目)");
     EXPECT_EQ(Column(again.ListView2.Handle(), 0), (std::vector<std::wstring>{L"祝福", L"加速"}));
     EXPECT_EQ(Column(again.ListView2.Handle(), 2), (std::vector<std::wstring>{L"永久", L"3R"}));
@@ -407,17 +396,30 @@ TEST_F(KeeperTest, AFailedWriteIsToldOnceAndGoesWithTheNextThatSucceeds) {
     const std::string notice = form.NoticeText();
     EXPECT_NE(notice.find("セッションを保存できません"), std::string::npos);
     EXPECT_EQ(std::count(notice.begin(), notice.end(), '\n'), 0);
-    // Play goes on; more changes, each tried and failing: still one notice,
-    // and the file as it was.
+    // The user closes the notice. Play goes on; more changes, each tried and
+    // failing: the notice does not come back, and the file is as it was.
+    SendMessageW(form.Handle(), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(form.Label12.Handle()), STN_CLICKED),
+                 reinterpret_cast<LPARAM>(form.Label12.Handle()));
+    ASSERT_EQ(form.NoticeText(), "");
     for (int i = 0; i < 2; ++i) {
         Click(form.CheckBox4.Handle());
         keeper.SaveNow();  // written, or failed, when it returns
         PumpMessages();    // and the outcome taken
+        EXPECT_EQ(form.NoticeText(), "") << "failed write " << i + 2;
     }
-    EXPECT_EQ(form.NoticeText(), notice);
+    EXPECT_FALSE(IsWindowVisible(form.Label12.Handle()));
     EXPECT_EQ(File(), before);
 
-    // Writable again: written at the next try, and the notice goes.
+    // Writable again: written at the next try, with no notice.
+    ASSERT_TRUE(SetFileAttributesW((root + L"session.json").c_str(), FILE_ATTRIBUTE_NORMAL));
+    ASSERT_TRUE(PumpUntil([&] { return Holds(form); }));
+    EXPECT_EQ(form.NoticeText(), "");
+
+    // A write that fails after one that succeeded is told again.
+    ASSERT_TRUE(SetFileAttributesW((root + L"session.json").c_str(), FILE_ATTRIBUTE_READONLY));
+    Click(form.CheckBox5.Handle());
+    ASSERT_TRUE(PumpUntil([&] { return !form.NoticeText().empty(); }));
+    EXPECT_EQ(form.NoticeText(), notice);
     ASSERT_TRUE(SetFileAttributesW((root + L"session.json").c_str(), FILE_ATTRIBUTE_NORMAL));
     ASSERT_TRUE(PumpUntil([&] { return form.NoticeText().empty(); }));
     EXPECT_TRUE(Holds(form));

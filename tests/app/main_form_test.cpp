@@ -388,7 +388,7 @@ TEST_F(MainFormTest, ModifierRowsShowNameEffectRoundsAndTick) {
 
 TEST_F(MainFormTest, CharacterDialogShellChangesNothing) {
     FillDialogData("アリス");
-    BoxWatcher dialog(L"キャラクターの設定", kCloseWindow, std::chrono::seconds(20), L"KarveloForm");
+    BoxWatcher dialog(L"キャラクターの設定", kCloseWindow, std::chrono::milliseconds(kPatienceMs), L"KarveloForm");
     Choose(form.C1);
     auto seen = dialog.Result();
     EXPECT_TRUE(seen.found);
@@ -770,7 +770,7 @@ TEST_F(MainFormTest, TargetMenuSetsTheCaptionFromTheChosenClient) {
     TDestEditForm dest(&desktop);
     dest.Create(form.Handle());
     form.SetDialogs(&dest, &charactorForm, &buffForm);
-    BoxWatcher ok(L"対象プロセスの選択", IDOK, std::chrono::seconds(20), L"KarveloForm");
+    BoxWatcher ok(L"対象プロセスの選択", IDOK, std::chrono::milliseconds(kPatienceMs), L"KarveloForm");
     Choose(form.S1);
     EXPECT_TRUE(ok.Result().found);
     EXPECT_EQ(WindowTextOf(form.Handle()), L"Karvelo : TakIRC");
@@ -781,7 +781,7 @@ TEST_F(MainFormTest, TargetMenuNamesAnotherWindowByItsExecutable) {
     TDestEditForm dest(&desktop);
     dest.Create(form.Handle());
     form.SetDialogs(&dest, &charactorForm, &buffForm);
-    BoxWatcher ok(L"対象プロセスの選択", IDOK, std::chrono::seconds(20), L"KarveloForm");
+    BoxWatcher ok(L"対象プロセスの選択", IDOK, std::chrono::milliseconds(kPatienceMs), L"KarveloForm");
     Choose(form.S1);
     EXPECT_TRUE(ok.Result().found);
     EXPECT_EQ(WindowTextOf(form.Handle()), L"Karvelo : notepad");

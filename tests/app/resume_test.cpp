@@ -191,14 +191,20 @@ TEST_F(ResumeTest, ANightOfPlayInPlThenInGmComesBackAfterTheProcessIsEnded) {
         EXPECT_TRUE(Checked(m.swap));
         EXPECT_EQ(SendMessageW(m.macros, LB_GETCURSEL, 0, 0), 0);
         EXPECT_EQ(TextOf(m.command), command);
+        ASSERT_NE(m.notice, nullptr);
         EXPECT_FALSE(IsWindowVisible(m.notice)) << "nothing to tell";
 
         // The first send needs no dialog. ("貼りつけ", the small button now:
         // what arrives is the input box's text, whichever window has the
-        // keyboard then.)
+        // keyboard then.) The click is posted: a sent one would wait in a
+        // dialog's loop until the dialog closed, and the test with it.
         takirc.SetInputText(L"");
-        SendMessageW(Children(k.main).Button(L"貼りつけ"), BM_CLICK, 0, 0);
-        EXPECT_TRUE(takirc.WaitFor(L"text input " + command, 15000));
+        PostMessageW(Children(k.main).Button(L"貼りつけ"), BM_CLICK, 0, 0);
+        EXPECT_TRUE(takirc.WaitFor(L"text input " + command));
+        // Once what was posted after the click is taken, the click has been
+        // handled, or its handler sits in a dialog's loop, which takes posted
+        // messages too: a dialog opened for this send shows now.
+        EXPECT_TRUE(PostedMessagesTaken(m.search));
         EXPECT_EQ(TopLevelOf(k.pid, L"KarveloForm", L"対象プロセスの選択"), nullptr);
 
         // GM mode: Bob and Carol join; Carol current and hurt; a round.
@@ -254,7 +260,11 @@ TEST_F(ResumeTest, EndedDuringABurstTheFileIsWholeAndASecondKarveloLeavesItAlone
         ASSERT_TRUE(k.Started());
         MainControls m(k.main);
         EXPECT_EQ(TextOf(m.Dial(8)), L"200");
-        // Another burst, and the end in its middle, with no waiting.
+        // Another burst, and the end in its middle, with no waiting. Where the
+        // end lands is left to chance: between two writes, or while the
+        // writer's thread is putting one in place. Either way the file reads
+        // and holds a state it passed through. A write cut short halfway is
+        // made below on purpose, as what it leaves beside the file.
         for (int i = 201; i <= 400; ++i) SetText(m.Dial(8), std::to_wstring(i));
         k.Kill();
         const std::optional<session::Session> s = Kept();  // whole: it reads
@@ -263,7 +273,8 @@ TEST_F(ResumeTest, EndedDuringABurstTheFileIsWholeAndASecondKarveloLeavesItAlone
         EXPECT_GE(kept, 200);
         EXPECT_LE(kept, 400);
     }
-    // What a write cut short would leave beside the file.
+    // What a write cut short leaves beside the file: its temporary file,
+    // named after a writer that no longer runs.
     Put(L"session.json.~999-1.tmp", "{\"karvelo\":");
     Karvelo k(folder);
     ASSERT_TRUE(k.Started());
@@ -306,14 +317,18 @@ TEST_F(ResumeTest, ATargetNotRunningAtTheStartIsToldAndLookedForAtTheSend) {
     StandIn takirc(L"clients\\TakIRC.exe", L"TakIRC");
     ASSERT_TRUE(takirc.Started());
     SendMessageW(Children(k.main).Button(L"貼りつけ"), BM_CLICK, 0, 0);
-    EXPECT_TRUE(takirc.WaitFor(L"text input 2d6 テスト", 15000));
+    EXPECT_TRUE(takirc.WaitFor(L"text input 2d6 テスト"));
     EXPECT_EQ(TextOf(k.main), L"Karvelo : TakIRC");
     EXPECT_FALSE(IsWindowVisible(m.notice));
-    EXPECT_EQ(k.Close(), 0u);
+    // "入れ替え" ticked, and the window closed straight after: the change
+    // is written at the close, not by the keeper's timer, which has no time
+    // to fire first.
+    EXPECT_EQ(k.CloseRightAfter([&] { PostMessageW(m.swap, BM_CLICK, 0, 0); }), 0u);
     const std::optional<session::Session> after = Kept();
     ASSERT_TRUE(after);
     EXPECT_EQ(after->target.kind, delivery::kKindTakIRC);
     EXPECT_EQ(after->target.title, "TakIRC");
+    EXPECT_TRUE(after->turn.swapped) << "the change made just before the close";
 }
 
 TEST_F(ResumeTest, AReturningPlayersFirstRollOfAKnownMacroTakesFiveKeystrokes) {

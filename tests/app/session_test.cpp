@@ -3,6 +3,7 @@
 // what is wrong, in bounded time and memory. The thread that writes it.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 #include <future>
 #include <mutex>
@@ -14,6 +15,7 @@
 #include "app/session_writer.h"
 #include "text/encoding.h"
 #include "text/error.h"
+#include "text/file_io.h"
 
 namespace karvelo::session {
 namespace {
@@ -57,6 +59,67 @@ TEST(SessionFile, WhatIsWrittenReadsBackTheSame) {
     EXPECT_EQ(FromJson(ToJson(full)), full);
     Session fresh;  // nothing in play, placement not known
     EXPECT_EQ(FromJson(ToJson(fresh)), fresh);
+}
+
+// A file of format 1 as Karvelo 1.1.0 wrote it (session_v1.json, its bytes
+// as they came from that version): each field read where it belongs. A key
+// renamed or a meaning changed on both sides of the writer and the reader
+// passes the round trips above, and would refuse or misread every session
+// saved so far.
+TEST(SessionFile, AFileAsVersionOnePointOneWroteItReadsFieldByField) {
+    const Session s = FromJson(ReadWholeFile(KARVELO_SESSION_V1));
+    EXPECT_TRUE(s.gmMode);
+    EXPECT_EQ(s.target.kind, 5) << "other";
+    EXPECT_EQ(s.target.exe, "notepad");
+    EXPECT_EQ(s.target.title, "無題 - メモ帳");
+    EXPECT_TRUE(s.target.clipboard);
+    ASSERT_EQ(s.charactors.size(), 2u);
+    const Charactor& fighter = s.charactors[0];
+    EXPECT_EQ(fighter.entry, "戦士");
+    EXPECT_EQ(fighter.resources[0], (Resource{-3, 24}));
+    EXPECT_EQ(fighter.resources[1], (Resource{8, 10}));
+    EXPECT_EQ(fighter.resources[2], (Resource{2, 5}));
+    EXPECT_EQ(fighter.resources[3], (Resource{1, 1}));
+    ASSERT_EQ(fighter.modifiers.size(), 2u);
+    const Modifier& blessed = fighter.modifiers[0];
+    EXPECT_EQ(blessed.name, "祝福");
+    EXPECT_EQ(blessed.dice, 1);
+    EXPECT_EQ(blessed.bonus, 2);
+    EXPECT_EQ(blessed.tags, (std::vector<std::string>{"命中", "近接"}));
+    EXPECT_EQ(blessed.rounds, 3);
+    EXPECT_TRUE(blessed.checked);
+    const Modifier& cursed = fighter.modifiers[1];
+    EXPECT_EQ(cursed.name, "呪い");
+    EXPECT_EQ(cursed.dice, 0);
+    EXPECT_EQ(cursed.bonus, -1);
+    EXPECT_EQ(cursed.tags, std::vector<std::string>{"回避"});
+    EXPECT_EQ(cursed.rounds, 0) << "永久";
+    EXPECT_FALSE(cursed.checked);
+    const Charactor& goblin = s.charactors[1];
+    EXPECT_EQ(goblin.entry, "goblin");
+    EXPECT_EQ(goblin.resources, (std::array<Resource, ParamCount>{Resource{12, 12}, {}, {}, {}}));
+    EXPECT_TRUE(goblin.modifiers.empty());
+    EXPECT_EQ(s.current, 1);
+    EXPECT_EQ(s.round, 4);
+    EXPECT_TRUE(s.turn.fate);
+    EXPECT_EQ(s.turn.fateCount, 2);
+    EXPECT_EQ(s.turn.adHoc[0], (AdHoc{true, 1, 2, "援護"}));
+    EXPECT_EQ(s.turn.adHoc[1], (AdHoc{false, 0, -3, ""}));
+    EXPECT_EQ(s.turn.adHoc[2], (AdHoc{true, 2, 0, "限界突破"}));
+    EXPECT_TRUE(s.turn.swapped);
+    EXPECT_EQ(s.command, "2d6+3 攻撃[祝福]");
+    EXPECT_EQ(s.macro, 1);
+    EXPECT_EQ(s.search, "回避 ｶﾞｰﾄﾞ");
+    EXPECT_TRUE(s.window.known);
+    EXPECT_EQ(s.window.left, -1200);
+    EXPECT_EQ(s.window.top, 40);
+    EXPECT_EQ(s.window.width, 758);
+    EXPECT_EQ(s.window.height, 560);
+    EXPECT_TRUE(s.window.maximized);
+    EXPECT_EQ(s.window.gmListWidth, 250);
+    EXPECT_EQ(s.window.bottomHeight, 180);
+    EXPECT_EQ(s.window.dpi, 144);
+    EXPECT_EQ(s.charactorDialogEntry, "戦士");
 }
 
 TEST(SessionFile, IsUtf8JsonWithItsFormatAndVersion) {

@@ -39,17 +39,14 @@ StartResult StartAndClose(const std::wstring& folder, const std::function<void()
     run.started = true;
     run.processId = pi.dwProcessId;
     HWND main = nullptr;
-    for (int i = 0; i < 600 && !main; ++i) {
-        main = MainWindowOf(pi.dwProcessId);
-        if (!main) Sleep(50);
-    }
+    WaitUntil([&] { return (main = MainWindowOf(pi.dwProcessId)) != nullptr; });
     if (main) {
         run.windowShown = true;
         run.caption = WindowTextOf(main);
         if (whileRunning) whileRunning();
         PostMessageW(main, WM_CLOSE, 0, 0);
     }
-    if (WaitForSingleObject(pi.hProcess, 30000) != WAIT_OBJECT_0) TerminateProcess(pi.hProcess, 99);
+    if (WaitForSingleObject(pi.hProcess, kPatienceMs) != WAIT_OBJECT_0) TerminateProcess(pi.hProcess, 99);
     GetExitCodeProcess(pi.hProcess, &run.exitCode);
     CloseHandle(pi.hThread);
     CloseHandle(pi.hProcess);

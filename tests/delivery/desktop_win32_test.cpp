@@ -23,6 +23,7 @@ using testing::BoundedCall;
 using testing::ClipboardAnsi;
 using testing::ClipboardUnicode;
 using testing::FakeView;
+using testing::kPatienceMs;
 using testing::StandIn;
 
 WindowHandle H(HWND h) { return reinterpret_cast<WindowHandle>(h); }
@@ -180,11 +181,11 @@ TEST(Win32Desktop, ClipboardHeldElsewhereIsAnError) {
         HWND w = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
         OpenClipboard(w);
         SetEvent(opened);
-        WaitForSingleObject(release, 10000);
+        WaitForSingleObject(release, kPatienceMs);
         CloseClipboard();
         DestroyWindow(w);
     });
-    WaitForSingleObject(opened, 10000);
+    WaitForSingleObject(opened, kPatienceMs);
     try {
         desktop.SetClipboardText("2d6");
         ADD_FAILURE() << "no error";
@@ -215,8 +216,9 @@ TEST(Win32Desktop, EveryMessageToAClientThatStopsAnsweringReturnsUnanswered) {
     for (const Call& c : calls) EXPECT_TRUE(c.answered()) << c.name << " while the client works";
 
     // Far beyond the bound, so that load never fails it; the client sleeps
-    // longer, so that a call that waits for it fails.
-    const int blockedAfterMs = static_cast<int>(kAnswerTimeoutMs) + 15000;
+    // longer than every call's wait together (the one bound longer than the
+    // patience), so that a call that waits for it fails.
+    const int blockedAfterMs = static_cast<int>(kAnswerTimeoutMs) + static_cast<int>(kPatienceMs);
     ASSERT_TRUE(client.Hang(120000));
     for (const Call& c : calls) {
         SCOPED_TRACE(c.name);

@@ -366,7 +366,7 @@ public:
         process_ = pi.hProcess;
         pid_ = pi.dwProcessId;
         CloseHandle(pi.hThread);
-        for (int waited = 0; waited < 20000 && !edit; waited += 50) {
+        karvelo::testing::PumpUntil([this] {
             EnumWindows(
                 [](HWND w, LPARAM p) -> BOOL {
                     auto* self = reinterpret_cast<Notepad*>(p);
@@ -378,8 +378,8 @@ public:
                 },
                 reinterpret_cast<LPARAM>(this));
             if (top) edit = FindWindowExW(top, nullptr, L"Edit", nullptr);
-            if (!edit) PumpFor(50);
-        }
+            return edit != nullptr;
+        });
         // It activates itself as it shows; a test that moved the focus
         // elsewhere before that is through would have it taken back.
         if (edit) karvelo::testing::PumpUntil([this] { return delivery::testing::InFrontWithFocus(top, edit); });
@@ -392,7 +392,7 @@ public:
     void Stop() {
         if (!process_) return;
         TerminateProcess(process_, 0);
-        WaitForSingleObject(process_, 10000);
+        WaitForSingleObject(process_, karvelo::testing::kPatienceMs);
         CloseHandle(process_);
         process_ = nullptr;
     }
@@ -405,7 +405,7 @@ public:
         std::wstring buf(4096, L'\0');
         DWORD_PTR n = 0;
         if (!SendMessageTimeoutW(edit, WM_GETTEXT, buf.size(), reinterpret_cast<LPARAM>(buf.data()), SMTO_ABORTIFHUNG,
-                                 5000, &n))
+                                 karvelo::testing::kPatienceMs, &n))
             return L"<no answer>";
         buf.resize(n);
         return buf;

@@ -18,6 +18,7 @@ using testing::BoundedCall;
 using testing::ClipboardUnicode;
 using testing::Escaped;
 using testing::FakeView;
+using testing::kPatienceMs;
 using testing::SentinelReachesThisThread;
 using testing::StandIn;
 
@@ -67,6 +68,9 @@ TEST_F(SendE2E, MessageModeReplacesTheInputBox) {
         logic.SendText(kCommand, false);
         EXPECT_EQ(client.InputText(), kCommandW);
         EXPECT_TRUE(client.WaitFor(L"text input " + kCommandW));
+        // No Enter: the sentinel, pressed after the send, reaches the client
+        // in front after any key the send pressed.
+        ASSERT_TRUE(client.SentinelArrives());
         EXPECT_TRUE(client.LinesStarting(L"sent ").empty());
         ExpectNoDecoyTouched(client);
     }
@@ -226,7 +230,7 @@ TEST_F(SendE2E, AClientStartedAgainIsFoundAgainAndTakesTheText) {
         again.SetInputText(L"");
         EXPECT_TRUE(logic.SendText(kCommand, true));
         // What the client saw, to tell where the keys went when they missed it.
-        EXPECT_TRUE(again.WaitFor(L"sent " + kCommandW, 15000)) << [&] {
+        EXPECT_TRUE(again.WaitFor(L"sent " + kCommandW)) << [&] {
             std::wstring all;
             for (const std::wstring& l : again.Lines()) all += l + L" | ";
             return all;
@@ -239,8 +243,10 @@ TEST_F(SendE2E, AClientStartedAgainIsFoundAgainAndTakesTheText) {
 
 // Far beyond the bound: a call that honours it has returned long before, even
 // on a loaded machine; a call that blocks has not (the client hangs until
-// the test wakes it, or longer than any test takes).
-constexpr int kBlockedAfterMs = static_cast<int>(kAnswerTimeoutMs) + 15000;
+// the test wakes it, or longer than any test takes: the one bound longer
+// than the patience, so that a blocked call is still blocked when its wait
+// ends).
+constexpr int kBlockedAfterMs = static_cast<int>(kAnswerTimeoutMs) + static_cast<int>(kPatienceMs);
 constexpr int kHangMs = 120000;
 
 TEST_F(SendE2E, AClientThatStopsAnsweringNeverBlocksKarvelo) {

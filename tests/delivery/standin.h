@@ -167,7 +167,7 @@ public:
         if (!CreateProcessW(path.c_str(), cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return;
         process_ = pi.hProcess;
         CloseHandle(pi.hThread);
-        if (!WaitForPrefix(L"ready ", 20000)) return;
+        if (!WaitForPrefix(L"ready ", kPatienceMs)) return;
         for (const std::wstring& line : Lines()) {
             if (line.rfind(L"ready ", 0) != 0) continue;
             unsigned long long t = 0, i = 0;
@@ -199,7 +199,7 @@ public:
         // Terminated rather than closed: a Wine process takes seconds to
         // exit normally, and the stand-in has nothing left to write.
         TerminateProcess(process_, 0);
-        WaitForSingleObject(process_, 10000);
+        WaitForSingleObject(process_, kPatienceMs);
         CloseHandle(process_);
         process_ = nullptr;
     }

@@ -84,6 +84,22 @@ inline HWND FindMessageBox(DWORD thread, DWORD ms = karvelo::testing::kPatienceM
     return found;
 }
 
+// A message box the thread has made, shown or not yet.
+inline HWND AnyMessageBox(DWORD thread) {
+    HWND found = nullptr;
+    EnumThreadWindows(
+        thread,
+        [](HWND w, LPARAM p) -> BOOL {
+            wchar_t cls[16] = {};
+            GetClassNameW(w, cls, 16);
+            if (std::wstring(cls) != L"#32770") return TRUE;
+            *reinterpret_cast<HWND*>(p) = w;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
 inline MessageBoxSeen AnswerMessageBox(DWORD thread, int button) {
     MessageBoxSeen seen;
     HWND box = FindMessageBox(thread);

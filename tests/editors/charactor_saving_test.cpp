@@ -231,7 +231,7 @@ TEST_F(CharactorSavingTest, AnEditThatCannotBeSavedKeepsTheDialogOpenAndEachWayO
 
 TEST_F(CharactorSavingTest, ChoosingAnotherEntryWhileTheEditCannotBeSavedKeepsItOpen) {
     Apply(Cause::ReadOnly);
-    Outcome box;
+    Outcome box, closing;
     std::string current, selected;
     std::wstring typed;
     Execute(false, [&] {
@@ -249,8 +249,9 @@ TEST_F(CharactorSavingTest, ChoosingAnotherEntryWhileTheEditCannotBeSavedKeepsIt
             typed = TextOf(form.Pages.DSE1.Handle());
         });
         SendMessageW(form.Button4.Handle(), BM_CLICK, 0, 0);
-        CloseWith(form.Button2.Handle());
+        closing = CloseWith(form.Button2.Handle());
     });
+    EXPECT_TRUE(closing.closed) << "the edit given up, then Cancel: " << ::testing::PrintToString(closing.box);
     EXPECT_NE(box.box.find(L"Carol.txt\" に書き込めません"), std::wstring::npos) << ::testing::PrintToString(box.box);
     EXPECT_NE(box.box.find(L"別名で保存"), std::wstring::npos);
     EXPECT_EQ(current, "Carol");
@@ -269,11 +270,11 @@ TEST_F(CharactorSavingTest, ASaveUnderAnotherEntryAbandonedOrRefusedLeavesTheCha
         {"Esc",
          [](CharactorSavingTest& t) {
              HWND edit = nullptr;
-             karvelo::testing::WaitUntil([&] {
+             EXPECT_TRUE(karvelo::testing::WaitUntil([&] {
                  return (edit = reinterpret_cast<HWND>(
                              SendMessageW(t.form.ListView2.Handle(), LVM_GETEDITCONTROL, 0, 0))) != nullptr;
-             });
-             PostMessageW(edit, WM_KEYDOWN, VK_ESCAPE, 1);
+             })) << "the new entry's caption is not being edited";
+             if (edit) PostMessageW(edit, WM_KEYDOWN, VK_ESCAPE, 1);
              t.Settle();
          },
          L""},
@@ -287,12 +288,18 @@ TEST_F(CharactorSavingTest, ASaveUnderAnotherEntryAbandonedOrRefusedLeavesTheCha
         std::string current, selected;
         std::wstring typed;
         bool enabled = false;
+        Outcome closing;
         Execute(false, [&] {
             Select("Carol");
             Retype(form.Pages.DSE1.Handle(), L"7");
             ui.Run([&] { form.S2->Click(); });
             c.name_it(*this);
-            if (!c.box.empty()) box = AnswerMessageBox(thread, IDOK);
+            // A box that ending the caption causes is made before the
+            // dialog's thread takes a message posted after it (it shows only
+            // once its own loop first finds the queue empty): a look then
+            // finds it, shown or not, whether one is expected or not.
+            Settle();
+            if (AnyMessageBox(thread)) box = AnswerMessageBox(thread, IDOK);
             Settle();
             rows = Rows();
             ui.Run([&] {
@@ -303,8 +310,10 @@ TEST_F(CharactorSavingTest, ASaveUnderAnotherEntryAbandonedOrRefusedLeavesTheCha
                 typed = TextOf(form.Pages.DSE1.Handle());
             });
             SendMessageW(form.Button4.Handle(), BM_CLICK, 0, 0);
-            CloseWith(form.Button2.Handle());
+            closing = CloseWith(form.Button2.Handle());
         });
+        EXPECT_TRUE(closing.closed) << ::testing::PrintToString(closing.box);
+        EXPECT_EQ(box.found, !c.box.empty());
         EXPECT_EQ(box.text, c.box);
         EXPECT_EQ(rows, threeRows);
         EXPECT_EQ(current, "Carol");
@@ -343,6 +352,7 @@ TEST_F(CharactorSavingTest, ResourcesTheBoxesCannotHoldStayAsTheyAreUnlessTheUse
         SCOPED_TRACE(c.name);
         Put(L"Dana.txt", kDana);
         form.SetOpenName("Dana");
+        form.Data().LoadFromText(kBob);  // what an earlier opening handed over
         std::wstring hpNow, mpNow, fmpMax;
         Outcome closing;
         Execute(false, [&] {
@@ -358,10 +368,17 @@ TEST_F(CharactorSavingTest, ResourcesTheBoxesCannotHoldStayAsTheyAreUnlessTheUse
         EXPECT_EQ(mpNow, L"9999");
         EXPECT_EQ(fmpMax, L"9999");
         EXPECT_EQ(File(L"Dana.txt"), c.file);
+        if (c.closeWith == form.Button1.Handle()) {
+            // OK hands the values over as the file has them.
+            EXPECT_EQ(form.Data().HP_Now(), -5);
+            EXPECT_EQ(form.Data().HP_Max(), 20);
+            EXPECT_EQ(form.Data().MP_Now(), 12000);
+            EXPECT_EQ(form.Data().FMP_Now(), -1);
+            EXPECT_EQ(form.Data().FMP_Max(), 99999);
+        } else {
+            EXPECT_EQ(form.Data().Name(), "Bob") << "Cancel hands nothing over";
+        }
     }
-    // OK hands the values over as the file has them.
-    EXPECT_EQ(form.Data().HP_Now(), -5);
-    EXPECT_EQ(form.Data().MP_Now(), 12000);
 }
 
 TEST_F(CharactorSavingTest, AnImportIsTakenUpToTheSizeACharacterFileMayHaveAndSavedAndOpenedAgain) {

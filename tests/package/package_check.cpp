@@ -44,13 +44,11 @@ std::wstring FromCodePage932(const std::string& s) {
     return w;
 }
 
-// Polls for up to about 30 seconds.
+// The window `find` finds, polled for; null when none comes.
 HWND WaitForWindow(const std::function<HWND()>& find) {
-    for (int i = 0; i < 600; ++i) {
-        if (HWND h = find()) return h;
-        Sleep(50);
-    }
-    return nullptr;
+    HWND found = nullptr;
+    WaitUntil([&] { return (found = find()) != nullptr; });
+    return found;
 }
 
 void Key(BYTE vk, bool up) { keybd_event(vk, static_cast<BYTE>(MapVirtualKeyW(vk, 0)), up ? KEYEVENTF_KEYUP : 0, 0); }
@@ -78,7 +76,7 @@ public:
     // Waits for the end; the exit code, or STILL_ACTIVE.
     DWORD WaitForExit() {
         DWORD code = STILL_ACTIVE;
-        if (WaitForSingleObject(pi_.hProcess, 30000) == WAIT_OBJECT_0) GetExitCodeProcess(pi_.hProcess, &code);
+        if (WaitForSingleObject(pi_.hProcess, kPatienceMs) == WAIT_OBJECT_0) GetExitCodeProcess(pi_.hProcess, &code);
         return code;
     }
 

@@ -16,6 +16,8 @@
 #ifdef _WIN32
 #include <windows.h>
 
+#include "../wait_until.h"
+
 #include "text/codepage.h"
 #else
 #include <signal.h>
@@ -200,7 +202,7 @@ std::uint32_t EndedProcessId() {
     wchar_t command[] = L"cmd.exe /c exit";
     if (!CreateProcessW(nullptr, command, nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr, &si, &pi))
         return 0;
-    WaitForSingleObject(pi.hProcess, 15000);
+    WaitForSingleObject(pi.hProcess, testing::kPatienceMs);
     const auto id = static_cast<std::uint32_t>(pi.dwProcessId);
     CloseHandle(pi.hThread);
     CloseHandle(pi.hProcess);
@@ -279,7 +281,7 @@ TEST_F(FileIoTest, ATemporaryFileOfAWriterThatStillRunsIsKept) {
     EXPECT_TRUE(fs::exists(dir_ / name));
 #ifdef _WIN32
     CloseHandle(writeEnd);
-    WaitForSingleObject(pi.hProcess, 15000);
+    WaitForSingleObject(pi.hProcess, testing::kPatienceMs);
     CloseHandle(pi.hThread);
     CloseHandle(pi.hProcess);
 #else

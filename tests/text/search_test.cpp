@@ -28,12 +28,28 @@ TEST(SearchFoldTest, FormsASearchDoesNotTellApartFoldIntoOne) {
         {"ぱんち", "パンチ"},
         {"ゐゑをん", "ヰヱヲン"},
         {"かﾞ", "ガ"},  // a half-width mark after a full-width kana
-        // Marks that combine with nothing stay marks.
-        {"ﾞｱﾞﾏﾟaﾞ", "゛ア゛マ゜a゛"},
-        {"ｯﾞ", "ッ゛"},
-        {"\t　x", "\t x"},
     };
     for (const Case& c : cases) EXPECT_EQ(FoldForSearch(c.text), FoldForSearch(c.same)) << c.text;
+}
+
+// Marks that combine with nothing stay marks, the full-width ゛ (81 4A) and
+// ゜ (81 4B); the ideographic space is a space. The units written out: a
+// fold that treated both sides alike and wrongly would pass a comparison of
+// two folds.
+TEST(SearchFoldTest, MarksThatCombineWithNothingStayMarks) {
+    struct Case {
+        std::string text;
+        std::u16string folded;
+    };
+    // clang-format off
+    const std::vector<Case> cases = {
+        // ゛ ア ゛ マ ゜ a ゛: ア takes no voiced mark, マ no semi-voiced one.
+        {"ﾞｱﾞﾏﾟaﾞ", {0x814A, 0x8341, 0x814A, 0x837D, 0x814B, u'a', 0x814A}},
+        {"ｯﾞ", {0x8362, 0x814A}},  // ッ ゛: the small tsu takes none
+        {"\t　x", {u'\t', u' ', u'x'}},
+    };
+    // clang-format on
+    for (const Case& c : cases) EXPECT_EQ(FoldForSearch(c.text), c.folded) << c.text;
 }
 
 TEST(SearchFoldTest, CharactersStayWholeAndTrailBytesAreNeverLetters) {
@@ -233,8 +249,11 @@ TEST(SearchPropertyTest, AnyBytesFoldAndFindThemselves) {
         ASSERT_LE(folded.size(), text.size());
         const SearchQuery query(text);
         ASSERT_TRUE(query.Matches(folded)) << round;
-        // A search of other bytes: any answer, read within bounds.
-        SearchQuery(text.substr(text.size() / 2)).Matches(FoldForSearch(text.substr(0, text.size() / 2)));
+        // A search of other bytes finds a line that ends with them after a
+        // blank, whatever comes before it (two blanks: a lead byte at the end
+        // of what comes before takes the first as its trail).
+        const std::string head = text.substr(0, text.size() / 2), tail = text.substr(text.size() / 2);
+        ASSERT_TRUE(SearchQuery(tail).MatchesText(head + "  " + tail)) << round;
     }
 }
 

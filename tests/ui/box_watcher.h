@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "../wait_until.h"
 #include "posted_messages.h"
 
 namespace karvelo::testing {
@@ -41,7 +42,7 @@ public:
     // kLeaveAlone. An empty title matches any window of the class that
     // belongs to this process.
     explicit BoxWatcher(std::wstring title, int button = IDOK,
-                        std::chrono::milliseconds timeout = std::chrono::seconds(20),
+                        std::chrono::milliseconds timeout = std::chrono::milliseconds(kPatienceMs),
                         std::wstring className = L"#32770")
         : title_(std::move(title)), className_(std::move(className)), button_(button), timeout_(timeout) {
         thread_ = std::thread([this] { Run(); });
@@ -49,7 +50,7 @@ public:
     // Runs `act` on the window found (from the watcher's thread) instead of
     // pressing a button.
     BoxWatcher(std::wstring title, std::wstring className, std::function<void(HWND)> act,
-               std::chrono::milliseconds timeout = std::chrono::seconds(20))
+               std::chrono::milliseconds timeout = std::chrono::milliseconds(kPatienceMs))
         : title_(std::move(title)),
           className_(std::move(className)),
           button_(kLeaveAlone),
