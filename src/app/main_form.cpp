@@ -368,7 +368,8 @@ bool TMainForm::CreateControls() {
     SetWindowLongPtrW(Label12.Handle(), GWL_EXSTYLE,
                       GetWindowLongPtrW(Label12.Handle(), GWL_EXSTYLE) | WS_EX_STATICEDGE);
     Label12.onClick = [this] {
-        for (Notice kind : {Notice::Session, Notice::Resume, Notice::Target, Notice::Instance}) SetNotice(kind, {});
+        for (Notice kind : {Notice::Session, Notice::Resume, Notice::Target, Notice::Instance, Notice::Compose})
+            SetNotice(kind, {});
     };
 
     Splitter2.onMoved = [this](int y) {
@@ -856,6 +857,8 @@ void TMainForm::ComposeCommand() {
     Label10.SetText(result.Letters);
     Label11.SetText(result.Letters);
     Memo1.SetText(result.Text);
+    // Before the line is sent: what it leaves out, how to write its macro.
+    SetNotice(Notice::Compose, std::move(result.Warning));
 }
 
 void TMainForm::ListBox1Click() { ComposeCommand(); }

@@ -225,8 +225,10 @@ public:
 
     // What the notice line tells, each kind on its own: a session that
     // cannot be written, what a resume left out, a target not found, a
-    // second Karvelo in the folder. A click on the line puts them all away.
-    enum class Notice { Session, Resume, Target, Instance };
+    // second Karvelo in the folder, what the composed command leaves out or
+    // how to write its macro for the dice bot. A click on the line puts them
+    // all away.
+    enum class Notice { Session, Resume, Target, Instance, Compose };
     // An empty text takes that notice away.
     void SetNotice(Notice kind, std::string sjis);
     // The texts shown, joined; empty while the line is hidden.
@@ -339,7 +341,7 @@ private:
         bool decoded = true;
     };
     std::vector<InPlay> inPlay_;
-    std::array<std::string, 4> notices_;
+    std::array<std::string, 5> notices_;
     bool placedMaximized_ = false;
     bool gmListVisible_ = false;
     int gmListWidth_ = 0;

@@ -45,29 +45,16 @@ constexpr std::array<char16_t, 0xDF - 0xA1 + 1> kHalfWidth = {
 constexpr unsigned char kHalfVoiced = 0xDE;      // ﾞ
 constexpr unsigned char kHalfSemiVoiced = 0xDF;  // ﾟ
 
-// Full-width symbols that have an ASCII form, by code.
-constexpr std::pair<char16_t, char16_t> kWideSymbols[] = {
-    {0x8140, ' '}, {0x8143, ','},  {0x8144, '.'},  {0x8146, ':'}, {0x8147, ';'},  {0x8148, '?'},
-    {0x8149, '!'}, {0x814D, '`'},  {0x814F, '^'},  {0x8151, '_'}, {0x815E, '/'},  {0x815F, '\\'},
-    {0x8160, '~'}, {0x8162, '|'},  {0x8169, '('},  {0x816A, ')'}, {0x816D, '['},  {0x816E, ']'},
-    {0x816F, '{'}, {0x8170, '}'},  {0x817B, '+'},  {0x817C, '-'}, {0x8181, '='},  {0x8183, '<'},
-    {0x8184, '>'}, {0x818F, '\\'}, {0x8190, '$'},  {0x8193, '%'}, {0x8194, '#'},  {0x8195, '&'},
-    {0x8196, '*'}, {0x8197, '@'},  {0xEEFB, '\''}, {0xEEFC, '"'}, {0xFA56, '\''}, {0xFA57, '"'},
-};
-
 char16_t FoldWide(char16_t c) {
-    if (c >= 0x8260 && c <= 0x8279) return static_cast<char16_t>('a' + (c - 0x8260));  // Ａ-Ｚ
-    if (c >= 0x8281 && c <= 0x829A) return static_cast<char16_t>('a' + (c - 0x8281));  // ａ-ｚ
-    if (c >= 0x824F && c <= 0x8258) return static_cast<char16_t>('0' + (c - 0x824F));  // ０-９
-    if (c >= 0x829F && c <= 0x82F1) {                                                  // ぁ-ん
+    if (const char ascii = AsciiOfFullWidth(c)) {
+        return ascii >= 'A' && ascii <= 'Z' ? static_cast<char16_t>(ascii + ('a' - 'A')) : static_cast<char16_t>(ascii);
+    }
+    if (c >= 0x829F && c <= 0x82F1) {  // ぁ-ん
         char16_t k = static_cast<char16_t>(kSmallA + (c - 0x829F));
         return k >= 0x837F ? static_cast<char16_t>(k + 1) : k;
     }
     if (c == 0x8154 || c == 0x8155) return static_cast<char16_t>(c - 2);  // ゝゞ as ヽヾ
-    const auto* end = std::end(kWideSymbols);
-    const auto* it = std::lower_bound(std::begin(kWideSymbols), end, c,
-                                      [](const auto& entry, char16_t code) { return entry.first < code; });
-    return it != end && it->first == c ? it->second : c;
+    return c;
 }
 
 // The katakana that a voiced (or, with semi, semi-voiced) sound mark makes

@@ -1,6 +1,9 @@
 #include "text/sjis.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
+#include <utility>
 
 namespace karvelo::text {
 
@@ -252,6 +255,32 @@ std::string TrimFullWidth(std::string_view text) {
 
 std::string TrimRightFullWidth(std::string_view text) {
     return std::string(text.substr(0, TrimRightEnd(text, 0, text.size())));
+}
+
+namespace {
+
+// Full-width symbols that have an ASCII form, by code (given in hexadecimal,
+// not as literals: the fuzzing build's compiler keeps narrow literals in
+// UTF-8).
+constexpr std::pair<unsigned, char> kWideSymbols[] = {
+    {0x8140, ' '}, {0x8143, ','},  {0x8144, '.'},  {0x8146, ':'}, {0x8147, ';'},  {0x8148, '?'},
+    {0x8149, '!'}, {0x814D, '`'},  {0x814F, '^'},  {0x8151, '_'}, {0x815E, '/'},  {0x815F, '\\'},
+    {0x8160, '~'}, {0x8162, '|'},  {0x8169, '('},  {0x816A, ')'}, {0x816D, '['},  {0x816E, ']'},
+    {0x816F, '{'}, {0x8170, '}'},  {0x817B, '+'},  {0x817C, '-'}, {0x8181, '='},  {0x8183, '<'},
+    {0x8184, '>'}, {0x818F, '\\'}, {0x8190, '$'},  {0x8193, '%'}, {0x8194, '#'},  {0x8195, '&'},
+    {0x8196, '*'}, {0x8197, '@'},  {0xEEFB, '\''}, {0xEEFC, '"'}, {0xFA56, '\''}, {0xFA57, '"'},
+};
+
+}  // namespace
+
+char AsciiOfFullWidth(unsigned code) {
+    if (code >= 0x8260 && code <= 0x8279) return static_cast<char>('A' + (code - 0x8260));  // Ａ-Ｚ
+    if (code >= 0x8281 && code <= 0x829A) return static_cast<char>('a' + (code - 0x8281));  // ａ-ｚ
+    if (code >= 0x824F && code <= 0x8258) return static_cast<char>('0' + (code - 0x824F));  // ０-９
+    const auto* end = std::end(kWideSymbols);
+    const auto* it = std::lower_bound(std::begin(kWideSymbols), end, code,
+                                      [](const auto& entry, unsigned c) { return entry.first < c; });
+    return it != end && it->first == code ? it->second : '\0';
 }
 
 std::string TakeToken(std::string& text) {

@@ -69,6 +69,11 @@ std::string TrimFullWidth(std::string_view text);
 // TrimFullWidth at the end only.
 std::string TrimRightFullWidth(std::string_view text);
 
+// The ASCII character of which a two-byte character (lead * 256 + trail) is
+// the full-width form: "Ａ" 'A', "ａ" 'a', "１" '1', "＋" '+', "＜" '<',
+// "　" ' '; 0 for any other character.
+char AsciiOfFullWidth(unsigned code);
+
 // Takes the first token off text: a double-quoted text, a text in "(" ")" or
 // "（" "）" (nesting allowed), or else the text up to the first blank (a byte
 // 0..32 or an ideographic space). The delimiters of a closed token and the

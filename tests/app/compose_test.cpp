@@ -107,6 +107,147 @@ TEST(ComposeTest, CommandText) {
     }
 }
 
+// The heads the dice bot reads its own way (found by handing it the lines
+// composed from tests/app/dicebot_heads.tsv): where this turn's additions
+// go, what is left out, and what the player is warned about.
+TEST(ComposeTest, HeadsTheBotReadsItsOwnWay) {
+    struct Case {
+        const char* what;
+        std::string macro;
+        int fate;
+        AdHocModifier adHoc;
+        std::string command;
+        std::string warning;
+        std::string letters = "d";
+    };
+    const AdHocModifier none{};
+    const AdHocModifier plus10{true, 0, 10, "支援"};
+    const AdHocModifier dieAndPlus10{true, 1, 10, "支援"};
+    const std::string blankWarning =
+        "「2D6 >= 7」は、ダイスボットが空白の前の「2D6」までしか読まないため、比較が外れます。「2D6>=7」のように空白を入れずに書いてください";
+    // clang-format off
+    const std::vector<Case> cases = {
+        // A repeat's prefix stays; the repeated command takes the additions.
+        {"repeat: dice and bonus to the command", "x3 2d6", 2, dieAndPlus10, "x3 5d6+10 [フェイト2][支援]", ""},
+        {"repeat with a note", "rep2 1d20+5 命中", 0, plus10, "rep2 1d20+10+5 命中[支援]", ""},
+        {"repeat of a comparison", "repeat2 2d6>=7", 1, none, "repeat2 3d6>=7 [フェイト1]", ""},
+        {"secret repeat", "Sx3 2d6", 0, dieAndPlus10, "Sx3 3d6+10 [支援]", ""},
+        {"a repeat with nothing to repeat is a plain head", "x3", 2, none, "x5 [フェイト2]", "", "x"},
+        // A secret roll's "S" is no dice letter: the bonus is no count of dice.
+        {"secret roll", "S2d6 隠密", 1, plus10, "S3d6+10 隠密[フェイト1][支援]", ""},
+        {"secret roll of dice that count successes", "s3B6>=4", 0, plus10, "s3B6>=4 [支援]",
+         "「3B6>=4」は成功数を数えるダイスのため、修正値+10を入れずに送ります", "B"},
+        // Dice that count successes or faces take dice, no bonus.
+        {"successes: the bonus left out", "3B6>=4", 1, plus10, "4B6>=4 [フェイト1][支援]",
+         "「3B6>=4」は成功数を数えるダイスのため、修正値+10を入れずに送ります", "B"},
+        {"successes: dice alone need no warning", "3b6>=4", 0, {true, 1, 0, ""}, "4b6>=4", "", "b"},
+        {"rerolled successes", "3R6>=4", 0, {true, 0, -5, ""}, "3R6>=4",
+         "「3R6>=4」は振り足して成功数を数えるダイスのため、修正値-5を入れずに送ります", "R"},
+        {"faces counted", "3TY6", 0, plus10, "3TY6 [支援]",
+         "「3TY6」は出目ごとの個数を数えるダイスのため、修正値+10を入れずに送ります", "TY"},
+        {"a bonus that adds up to nothing is still named", "3B6>=4", 0, {true, 0, 0, ""}, "3B6>=4", "", "B"},
+        // Exploding dice take the bonus after their bracket, none with a target.
+        {"exploding dice", "2U6[5]", 1, plus10, "3U6[5]+10 [フェイト1][支援]", "", "U"},
+        {"exploding dice counting successes", "2U6[5]>=10", 0, plus10, "2U6[5]>=10 [支援]",
+         "「2U6[5]>=10」は振り足して成功数を数えるダイスのため、修正値+10を入れずに送ります", "U"},
+        // Keeping or dropping dice: the bonus after the suffix.
+        {"keep highest", "4D6KH3", 1, plus10, "5D6KH3+10 [フェイト1][支援]", "", "D"},
+        {"keep lowest, small letters", "4d6kl3 x", 0, plus10, "4d6kl3+10 x[支援]", ""},
+        // A roll on a table of 6 x 6 takes nothing; a die of 66 faces is no such roll.
+        {"D66: dice and bonus left out", "D66", 1, plus10, "D66 [フェイト1][支援]",
+         "「D66」は表を振るダイスのため、ダイス+1個と修正値+10を入れずに送ります", "D"},
+        {"D66: dice that add up to nothing", "D66", 1, {true, -1, 0, ""}, "D66 [フェイト1]", "", "D"},
+        {"1D66 is a die of 66 faces", "1D66", 1, plus10, "2D66+10 [フェイト1][支援]", "", "D"},
+        {"D666 is no D66", "D666", 0, plus10, "D666+10 [支援]", "", "D"},
+        // Targets that take no arithmetic get the bonus added into them.
+        {"7th edition skill roll", "CC<=50 目星", 0, plus10, "CC<=60 目星[支援]", "", "CC<="},
+        {"7th edition skill roll with a die", "CC<=50", 1, plus10, "CC<=61 [フェイト1][支援]", "", "CC<="},
+        {"7th edition with bonus dice: the target, not the dice", "CC(1)<=50", 1, plus10,
+         "CC(2)<=60 [フェイト1][支援]", "", "CC("},
+        {"a target below 0 is written 0", "CC<=50", 0, {true, 0, -60, ""}, "CC<=0",
+         "「CC<=50」の目標値は0より下にできないため、0にして送ります", "CC<="},
+        {"combined roll: the first target", "CBR(50,60)", 0, plus10, "CBR(60,60) [支援]", "", "CBR("},
+        {"Emoklore skill roll", "3DM<=6", 0, plus10, "3DM<=16 [支援]", "", "DM<="},
+        {"a target that reads arithmetic keeps it", "CCB<=50", 0, plus10, "CCB<=50+10 [支援]", "", "CCB<="},
+        // A choice reads nothing after its list.
+        {"choice: nothing added", "choice[a,b]", 1, plus10, "choice[a,b] [フェイト1][支援]",
+         "「choice[a,b]」は選択肢から選ぶコマンドのため、ダイス+1個と修正値+10を入れずに送ります"},
+        {"choice: numbers in the list are no dice", "choice(1,2)", 1, none, "choice(1,2) [フェイト1]",
+         "「choice(1,2)」は選択肢から選ぶコマンドのため、ダイス+1個を入れずに送ります", "choice("},
+        {"choice with nothing to add: no warning", "choice[a,b]", 0, none, "choice[a,b]", ""},
+        // A command written in full width is sent in half width; the notes stay.
+        {"full width", "２Ｄ６＋３　ＨＰ１", 0, plus10, "2D6+10+3 ＨＰ１[支援]", "", "D"},
+        {"full width with a comparison", "ＣＣＢ＜＝５０", 1, none, "CCB<=51 [フェイト1]", "", "CCB<="},
+        {"full width repeat", "ｘ３　２ｄ６", 1, none, "x3 3d6 [フェイト1]", ""},
+        {"full width mixed with half width", "2d6＋3", 0, plus10, "2d6+10+3 [支援]", ""},
+        {"a word without a digit stays", "ｗｗｗ", 0, plus10, "ｗｗｗ+10 [支援]", ""},
+        {"a head with kanji stays", "攻撃１", 0, plus10, "攻撃１+10 [支援]", ""},
+        // A comparison after a blank is lost: the line goes as written, with a warning.
+        {"comparison after a blank", "2D6 >= 7 命中", 0, plus10, "2D6+10 >= 7 命中[支援]", blankWarning, "D"},
+        {"comparison after a blank, nothing added", "2D6 >= 7", 0, none, "2D6 >= 7", blankWarning, "D"},
+        {"comparison in full width after ideographic spaces", "2D6　＞＝　７", 0, none, "2D6 ＞＝　７",
+         "「2D6 ＞＝　７」は、ダイスボットが空白の前の「2D6」までしか読まないため、比較が外れます。「2D6>=7」のように空白を入れずに書いてください", "D"},
+        {"comparison inside a quoted head", "\"2d6 < 5\" 命中", 0, none, "2d6 < 5 命中",
+         "「2d6 < 5」は、ダイスボットが空白の前の「2d6」までしか読まないため、比較が外れます。「2d6<5」のように空白を入れずに書いてください"},
+        {"comparison after a repeated command", "x2 2D6 >= 7", 0, none, "x2 2D6 >= 7", blankWarning, "D"},
+        {"no comparison after the blank", "2d6 攻撃 >= 7", 0, none, "2d6 攻撃 >= 7", ""},
+        {"no command before the blank", "攻撃 >= 7", 0, none, "攻撃 >= 7", ""},
+        {"both warnings", "3B6 >= 4", 0, plus10, "3B6 >= 4[支援]",
+         "「3B6」は成功数を数えるダイスのため、修正値+10を入れずに送ります。「3B6 >= 4」は、ダイスボットが空白の前の「3B6」までしか読まないため、比較が外れます。「3B6>=4」のように空白を入れずに書いてください", "B"},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        TTRPGResLine macro;
+        macro.SetText(c.macro);
+        ComposeInputs inputs;
+        inputs.Macro = &macro;
+        inputs.FateOn = c.fate > 0;
+        inputs.FateCount = c.fate;
+        inputs.AdHoc[0] = c.adHoc;
+        const ComposeResult result = ComposeCommandText(inputs);
+        EXPECT_EQ(result.Text, c.command) << c.what;
+        EXPECT_EQ(result.Warning, c.warning) << c.what;
+        EXPECT_EQ(result.Letters, c.letters) << c.what;
+    }
+}
+
+// A timed modifier is placed like the others, and what has no place is
+// named once with every addition's bonus in order.
+TEST(ComposeTest, HeadsTakeTimedModifiersTheSameWay) {
+    TTRPGBuffList buffs;
+    TTRPGBuff* blessing = buffs.Add();
+    blessing->SetName("祝福");
+    blessing->SetEffectDices(1);
+    blessing->SetEffectVal(-2);
+    blessing->Tags().Assign(std::vector<std::string>{"判定"});
+    blessing->SetChecked(true);
+    struct Case {
+        std::string macro, command, warning;
+    };
+    // clang-format off
+    const std::vector<Case> cases = {
+        {"x3 2d6", "x3 4d6+10-2 [フェイト1][支援][祝福]", ""},
+        {"CC<=50", "CC<=60 [フェイト1][支援][祝福]", ""},
+        {"3B6>=4", "5B6>=4 [フェイト1][支援][祝福]", "「3B6>=4」は成功数を数えるダイスのため、修正値+10-2を入れずに送ります"},
+        {"D66", "D66 [フェイト1][支援][祝福]", "「D66」は表を振るダイスのため、ダイス+2個と修正値+10-2を入れずに送ります"},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        TTRPGResLine macro;
+        macro.SetText(c.macro);
+        macro.Tags().Assign(std::vector<std::string>{"判定"});
+        ComposeInputs inputs;
+        inputs.Macro = &macro;
+        inputs.Modifiers = &buffs;
+        inputs.FateOn = true;
+        inputs.FateCount = 1;
+        inputs.AdHoc[0] = AdHocModifier{true, 0, 10, "支援"};
+        const ComposeResult result = ComposeCommandText(inputs);
+        EXPECT_EQ(result.Text, c.command) << c.macro;
+        EXPECT_EQ(result.Warning, c.warning) << c.macro;
+    }
+}
+
 TEST(ComposeTest, ParseDiceToken) {
     struct Case {
         std::string head;

@@ -112,12 +112,14 @@ TEST_F(KeysTest, TypingFiltersPicksTheFirstMatchAndTheArrowsGoThroughTheMatches)
     EXPECT_EQ(Search(), L"rongu");
 
     // Each keystroke picks its first match anew: the full-width letters and
-    // the half-width kana, and hiragana for katakana.
+    // the half-width kana, and hiragana for katakana. (A command written in
+    // full width is composed in half width, which the dice bot reads.)
     struct Case {
         std::wstring typed;
         std::vector<std::wstring> rows;
+        std::wstring box;  // empty: the first row as it is
     } cases[] = {
-        {L"ccb", {L"ＣＣＢ<=50 聞き耳"}},
+        {L"ccb", {L"ＣＣＢ<=50 聞き耳"}, L"CCB<=50 聞き耳"},
         {L"きっく", {L"1d6 ｷｯｸ"}},
         {L"素手", {L"2d6+2 パンチ【素手】"}},
         {L"2d6 判定", {kAim, L"2d6+4 回避判定"}},
@@ -126,7 +128,7 @@ TEST_F(KeysTest, TypingFiltersPicksTheFirstMatchAndTheArrowsGoThroughTheMatches)
         Ctrl('F');  // the box's text selected, to be typed over
         Type(c.typed);
         EXPECT_EQ(Rows(), c.rows) << W(text::WideToSjis(c.typed));
-        EXPECT_EQ(Box(), c.rows.front()) << W(text::WideToSjis(c.typed));
+        EXPECT_EQ(Box(), c.box.empty() ? c.rows.front() : c.box) << W(text::WideToSjis(c.typed));
     }
 
     // A kanji word is not found from its reading.

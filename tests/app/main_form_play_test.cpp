@@ -185,6 +185,73 @@ TEST_F(PlayTest, AClientThatDoesNotAnswerGetsTheErrorBoxAndNothingElse) {
     EXPECT_TRUE(desktop.Entered());
 }
 
+TEST_F(PlayTest, ALineTheBotWouldNotReadWhollyIsWarnedAboutOnTheNoticeLine) {
+    FillDialogData("アリス");
+    TTRPGCharactorData& d = charactorForm.Data();
+    d.Message().Clear();
+    d.Message().Add("2D6 >= 7 命中");
+    d.Message().Add("3B6>=4 射撃");
+    d.Message().Add("2d6 回避");
+    form.AddCharactor();
+    form.SelectCharactor(0);
+    form.Show();
+    ChooseTakIrc();
+    const std::wstring tail = L"（クリックで閉じます）";
+    auto clickNotice = [&] {
+        SendMessageW(form.Handle(), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(form.Label12.Handle()), STN_CLICKED),
+                     reinterpret_cast<LPARAM>(form.Label12.Handle()));
+    };
+
+    // A comparison after a blank: shown when picked, sent as written.
+    ClickMacro(0);
+    EXPECT_EQ(Box(), L"2D6 >= 7 命中");
+    ASSERT_TRUE(IsWindowVisible(form.Label12.Handle()));
+    EXPECT_EQ(WindowTextOf(form.Label12.Handle()),
+              L"※ 「2D6 >= 7」は、ダイスボットが空白の前の「2D6」までしか読まないため、比較が外れます。"
+              L"「2D6>=7」のように空白を入れずに書いてください" +
+                  tail);
+    desktop.typed.clear();
+    Click(form.Button1.Handle());
+    ASSERT_EQ(desktop.typed.size(), 1u);
+    EXPECT_EQ(W(desktop.typed[0].second), L"2D6 >= 7 命中");
+
+    // A macro the bot reads takes the warning away.
+    ClickMacro(2);
+    EXPECT_EQ(Box(), L"2d6 回避");
+    EXPECT_FALSE(IsWindowVisible(form.Label12.Handle()));
+    EXPECT_EQ(form.NoticeText(), "");
+
+    // Dice that count successes: no warning until a bonus is added, which
+    // is left out and named; taking the bonus off takes the warning away.
+    ClickMacro(1);
+    EXPECT_EQ(Box(), L"3B6>=4 射撃");
+    EXPECT_EQ(form.NoticeText(), "");
+    form.B1BDSE.SetValue(10);
+    form.Edit1.SetText("援護");
+    Click(form.CheckBox3.Handle());
+    EXPECT_EQ(Box(), L"3B6>=4 射撃[援護]");
+    EXPECT_EQ(WindowTextOf(form.Label12.Handle()),
+              L"※ 「3B6>=4」は成功数を数えるダイスのため、修正値+10を入れずに送ります" + tail);
+    Click(form.CheckBox3.Handle());
+    EXPECT_EQ(Box(), L"3B6>=4 射撃");
+    EXPECT_FALSE(IsWindowVisible(form.Label12.Handle()));
+
+    // Beside another notice, and put away with it by a click; the next
+    // composition that has something to say shows it again.
+    form.SetNotice(TMainForm::Notice::Target, "送り先が見つかりません");
+    ClickMacro(0);
+    EXPECT_EQ(WindowTextOf(form.Label12.Handle()).rfind(L"※ 送り先が見つかりません　※ 「2D6 >= 7」は", 0), 0u);
+    ClickMacro(2);
+    EXPECT_EQ(WindowTextOf(form.Label12.Handle()), L"※ 送り先が見つかりません" + tail);
+    ClickMacro(0);
+    clickNotice();
+    EXPECT_FALSE(IsWindowVisible(form.Label12.Handle()));
+    EXPECT_EQ(form.NoticeText(), "");
+    ClickMacro(1);
+    ClickMacro(0);
+    EXPECT_TRUE(IsWindowVisible(form.Label12.Handle()));
+}
+
 // ---------------------------------------------------------------- resources and the GM list
 
 TEST_F(PlayTest, ResourceEditsWriteBackAndAMaximumMovesTheCurrentValue) {

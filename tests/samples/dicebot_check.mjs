@@ -6,8 +6,8 @@
 //
 // The bcdice folder is the one holding node_modules/bcdice.
 import { spawnSync } from 'node:child_process';
-import { createRequire } from 'node:module';
-import path from 'node:path';
+
+import { openDiceBot } from '../dicebot.mjs';
 
 const [modules, composer, samples] = process.argv.slice(2);
 if (!samples) {
@@ -15,13 +15,7 @@ if (!samples) {
   process.exit(2);
 }
 
-let bcdice;
-try {
-  bcdice = createRequire(path.join(path.resolve(modules), 'package.json'))('bcdice');
-} catch (e) {
-  console.error(`dicebot_check: bcdice is not installed in ${modules} (run scripts/setup.sh): ${e.message}`);
-  process.exit(1);
-}
+const bot = openDiceBot(modules, 'dicebot_check');
 
 // The game system each sample is played in.
 const systems = {
@@ -41,8 +35,6 @@ if (run.status !== 0) {
 const text = new TextDecoder('shift_jis').decode(run.stdout);
 const rows = text.split('\n').filter((l) => l.length > 0).map((l) => l.split('\t'));
 
-const loader = new bcdice.DynamicLoader();
-const bots = {};
 const seenFiles = new Set();
 let passed = 0, failed = 0;
 const fail = (row, why) => {
@@ -57,8 +49,7 @@ for (const row of rows) {
     fail(row, 'no game system is named for this sample');
     continue;
   }
-  bots[system] ??= await loader.dynamicLoad(system);
-  const result = bots[system].eval(line);
+  const result = await bot.read(system, line);
   if (!result) {
     fail(row, `${system} does not take it as a command`);
     continue;

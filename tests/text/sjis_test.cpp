@@ -178,6 +178,21 @@ TEST(SjisTest, Trimming) {
     }
 }
 
+TEST(SjisTest, AsciiOfFullWidth) {
+    auto code = [](const std::string& c) {
+        return static_cast<unsigned>(static_cast<unsigned char>(c[0])) << 8 | static_cast<unsigned char>(c[1]);
+    };
+    const std::string wide = "ＡＺａｚ０９＋－＊／＜＞＝（）［］＠！，　";
+    const std::string narrow = "AZaz09+-*/<>=()[]@!, ";
+    ASSERT_EQ(wide.size(), 2 * narrow.size());
+    for (std::size_t i = 0; i < narrow.size(); ++i)
+        EXPECT_EQ(AsciiOfFullWidth(code(wide.substr(2 * i, 2))), narrow[i]) << wide.substr(2 * i, 2);
+    // Characters that are no form of an ASCII one, and single bytes.
+    for (const std::string c : {"ア", "あ", "攻", "≦", "×", "・"}) EXPECT_EQ(AsciiOfFullWidth(code(c)), '\0') << c;
+    EXPECT_EQ(AsciiOfFullWidth('A'), '\0');
+    EXPECT_EQ(AsciiOfFullWidth(0), '\0');
+}
+
 TEST(SjisTest, TakeToken) {
     struct Case {
         std::string text, token, rest;
