@@ -258,7 +258,7 @@ public:
     // What character `index` shows in its list, to count the matches.
     text::SearchList Lines(int index) const {
         text::SearchList lines;
-        const TDecodedTRPGCharactorData* c = app.MainForm.FCharactors->Items(index);
+        const TDecodedTRPGCharactorData* c = app.MainForm.Play().Charactor(index);
         for (int i = 0; c && i < c->Message().Count(); ++i) lines.Add(c->Message().Items(i)->Text());
         return lines;
     }

@@ -43,8 +43,6 @@ constexpr int kParamColumn = 50;
 constexpr int kEffectColumn = 70;
 constexpr int kLeftColumn = 36;
 
-constexpr std::int64_t kResourceLimit = 9999;
-
 void Place(HWND h, const Rect& r) {
     if (h)
         SetWindowPos(h, nullptr, r.left, r.top, r.Width(), r.Height(), SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOCOPYBITS);
@@ -301,21 +299,21 @@ bool TMainForm::CreateControls() {
                      ui::TextAlign align = ui::TextAlign::Left) { return l.Create(h, id, r, caption, align, true); };
     const auto& g = L.grid;
     ok &= label(HPLA, idHPLA, g[0], "HP");
-    ok &= spin(HPDSE, idHPDSE, g[1], -kResourceLimit, kResourceLimit);
+    ok &= spin(HPDSE, idHPDSE, g[1], -play::kResourceLimit, play::kResourceLimit);
     ok &= label(HPLB, idHPLB, g[2], "/", ui::TextAlign::Center);
-    ok &= spin(MHPDSE, idMHPDSE, g[3], 0, kResourceLimit);
+    ok &= spin(MHPDSE, idMHPDSE, g[3], 0, play::kResourceLimit);
     ok &= label(MPLA, idMPLA, g[4], "MP");
     ok &= spin(MPDSE, idMPDSE, g[5], 0, 0);
     ok &= label(MPLB, idMPLB, g[6], "/", ui::TextAlign::Center);
-    ok &= spin(MMPDSE, idMMPDSE, g[7], 0, kResourceLimit);
+    ok &= spin(MMPDSE, idMMPDSE, g[7], 0, play::kResourceLimit);
     ok &= label(FPLA, idFPLA, g[8], "FP");
     ok &= spin(FPDSE, idFPDSE, g[9], 0, 0);
     ok &= label(FPLB, idFPLB, g[10], "/", ui::TextAlign::Center);
-    ok &= spin(MFPDSE, idMFPDSE, g[11], 0, kResourceLimit);
+    ok &= spin(MFPDSE, idMFPDSE, g[11], 0, play::kResourceLimit);
     ok &= label(FMPLA, idFMPLA, g[12], "FMP");
     ok &= spin(FMPDSE, idFMPDSE, g[13], 0, 0);
     ok &= label(FMPLB, idFMPLB, g[14], "/", ui::TextAlign::Center);
-    ok &= spin(MFMPDSE, idMFMPDSE, g[15], 0, kResourceLimit);
+    ok &= spin(MFMPDSE, idMFMPDSE, g[15], 0, play::kResourceLimit);
 
     ok &= SearchBox1.Create(h, idSearchBox1, L.searchBox1);
     ok &= ListBox1.Create(h, idListBox1, L.listBox1);
@@ -324,14 +322,14 @@ bool TMainForm::CreateControls() {
     ok &= Memo1.Create(h, idMemo1, L.memo1, "", {.multiLine = true, .wantReturn = false});
     ok &= Button1.Create(h, idButton1, L.button1, "貼りつけ");
     ok &= CheckBox1.Create(h, idCheckBox1, L.checkBox1, "フェイト");
-    ok &= spin(FateDSE, idFateDSE, L.fateDSE, 0, 999);
+    ok &= spin(FateDSE, idFateDSE, L.fateDSE, 0, play::kMaxFateCount);
     ok &= CheckBox2.Create(h, idCheckBox2, L.checkBox2, "入れ替え");
     ok &= Button2.Create(h, idButton2, L.button2, "直接発言");
 
     auto bonus = [&](TDialSpinEdit& e, int id, const Rect& r) {
         e.SetShowSign(true);
         e.SetZeroSign("+0");
-        return spin(e, id, r, -99, 99);
+        return spin(e, id, r, -play::kBonusLimit, play::kBonusLimit);
     };
     const auto& m = L.modifiers;
     ok &= CheckBox3.Create(h, idCheckBox3, m[0].check, "修正１");
@@ -593,11 +591,7 @@ int TMainForm::NoticeLineHeight() const {
 
 // ---------------------------------------------------------------- handlers
 
-void TMainForm::FormCreate() {
-    FCharactors = std::make_unique<TTRPGCharactorDataList>();
-    FCurrent = -1;
-    UpdateRoundCaption();
-}
+void TMainForm::FormCreate() { UpdateRoundCaption(); }
 
 void TMainForm::FormDestroy() {
     // No handler may reach the characters while they go.
@@ -605,9 +599,7 @@ void TMainForm::FormDestroy() {
     ListView2.onItemChecked = nullptr;
     ListBox1.onSelectionChanged = nullptr;
     SearchBox1.onChange = nullptr;
-    FCharactors.reset();
-    inPlay_.clear();
-    FCurrent = -1;
+    FPlay.Clear();
 }
 
 void TMainForm::N2Click() { Close(); }
@@ -620,13 +612,12 @@ void TMainForm::S1Click() {
 }
 
 void TMainForm::C1Click() {
-    if (!FCharactorForm || !FCharactors) return;
+    if (!FCharactorForm) return;
     FCharactorForm->OnAddCharactor = [this] { AddCharactor(); };
     // A character in play whose entry is renamed comes back from the file
     // under its new name, and OK on it keeps what play did to it.
     FCharactorForm->SetOnEntryRenamed([this](const std::string& from, const std::string& to) {
-        for (InPlay& p : inPlay_)
-            if (p.entry == from) p.entry = to;
+        FPlay.RenameEntry(from, to);
         SessionChanged();
     });
     if (!FCharactorForm->Execute(GMG1->Checked())) return;
@@ -634,38 +625,24 @@ void TMainForm::C1Click() {
         // Characters may be there with none current (a resume whose current
         // character's file was gone): the one chosen is shown, not the first.
         AddCharactor();
-        FCurrent = FCharactors->Count() - 1;
-        ListView1.SetSelected(FCurrent, true);
+        FPlay.Select(FPlay.Count() - 1);
+        ListView1.SetSelected(FPlay.Current(), true);
     } else {
-        TDecodedTRPGCharactorData* current = FCharactors->Items(FCurrent);
-        if (!current) return;
+        const int current = FPlay.Current();
+        if (!FPlay.Charactor(current)) return;
         const std::string entry = DialogEntry();
-        const std::string inPlay = EntryOf(FCurrent);
+        const std::string inPlay = FPlay.EntryOf(current);
         // The character in play, opened to fix a macro, keeps what the night
         // did to it, also when the fix went to another entry with "別名で保存"
         // (its own file could not be written); another character takes its
         // place afresh.
-        if (!inPlay.empty() && (entry == inPlay || FCharactorForm->OpenOrigin() == inPlay)) {
-            ReloadKeepingPlay(FCurrent, FCharactorForm->Data());
-        } else {
-            current->Assign(&FCharactorForm->Data());
-        }
-        KeepStored(FCurrent, entry);
+        const bool keepPlay = !inPlay.empty() && (entry == inPlay || FCharactorForm->OpenOrigin() == inPlay);
+        FPlay.Replace(current, FCharactorForm->Data(), entry, keepPlay);
         // The row shows the replaced character's name and resources; the
         // edits below refresh it only when a shown value happens to change.
-        UpdateCharactorItem(FCurrent);
+        UpdateCharactorItem(current);
     }
-    SelectCharactor(FCurrent);
-}
-
-void TMainForm::KeepStored(int index, const std::string& entry) {
-    if (!FCharactorForm || index < 0) return;
-    const auto i = static_cast<std::size_t>(index);
-    if (inPlay_.size() <= i) inPlay_.resize(i + 1);
-    if (!inPlay_[i].stored) inPlay_[i].stored = std::make_unique<TTRPGCharactorData>();
-    inPlay_[i].stored->Assign(&FCharactorForm->Data());
-    inPlay_[i].entry = entry;
-    inPlay_[i].decoded = true;
+    SelectCharactor(FPlay.Current());
 }
 
 std::string TMainForm::DialogEntry() const {
@@ -674,47 +651,47 @@ std::string TMainForm::DialogEntry() const {
 }
 
 void TMainForm::X1Click() {
-    TDecodedTRPGCharactorData* c = Current();
-    if (!c || !FExportForm) return;
-    const auto i = static_cast<std::size_t>(FCurrent);
-    if (i >= inPlay_.size() || !inPlay_[i].stored) return;
+    const TDecodedTRPGCharactorData* c = FPlay.CurrentCharactor();
+    const TTRPGCharactorData* stored = FPlay.StoredOf(FPlay.Current());
+    if (!c || !stored || !FExportForm) return;
     TTRPGCharactorData record;
-    record.Assign(inPlay_[i].stored.get());
+    record.Assign(stored);
     // The name and the resources as they stand now, in play.
     c->TBaceTRPGCharactorData::AssignTo(&record);
     FExportForm->Execute(record);
 }
 
 void TMainForm::AddCharactor() {
-    if (!FCharactorForm || !FCharactors) return;
-    TDecodedTRPGCharactorData* c = FCharactors->Add();
-    try {
-        c->Assign(&FCharactorForm->Data());
-    } catch (...) {
-        // Keep row i and character i together: no row, no character.
-        FCharactors->Delete(FCharactors->Count() - 1);
-        throw;
-    }
-    KeepStored(FCharactors->Count() - 1, DialogEntry());
-    int row = ListView1.AddRow("");
-    UpdateCharactorItem(row);
+    if (!FCharactorForm) return;
+    // Row i and character i stay together: a character that cannot be
+    // decoded is not added, and gets no row.
+    FPlay.Add(FCharactorForm->Data(), DialogEntry());
+    UpdateCharactorItem(ListView1.AddRow(""));
 }
 
 void TMainForm::SelectCharactor(int index) {
-    if (!FCharactors) return;
-    EnsureDecoded(index);
-    TDecodedTRPGCharactorData* c = FCharactors->Items(index);
+    FPlay.Select(index);
+    ShowCharactor();
+    // While the box holds words, its first match is picked, as at a
+    // keystroke; with none, no macro is (nor composed).
+    if (!text::SearchQuery(SearchBox1.Text()).Empty() && ListBox1.Count() > 0) {
+        PickRow(0);
+        ComposeCommand();
+    }
+}
+
+void TMainForm::ShowCharactor() {
+    const TDecodedTRPGCharactorData* c = FPlay.CurrentCharactor();
     if (!c) return;
     ListView2.BeginUpdate();
     {
         // Filling the rows' check boxes must not come back as the user's ticks.
         ui::DetachGuard guard(ListView2.onItemChecked);
-        FCurrent = index;
-        struct Loading {
+        struct Showing {
             bool& flag;
             bool old;
-            ~Loading() { flag = old; }
-        } loading{showingCharactor_, showingCharactor_};
+            ~Showing() { flag = old; }
+        } showing{showingCharactor_, showingCharactor_};
         showingCharactor_ = true;
         HPLA.SetText(c->HP_Name());
         MPLA.SetText(c->MP_Name());
@@ -725,29 +702,18 @@ void TMainForm::SelectCharactor(int index) {
         ShowParam(c->FP_Type(), FPDSE, MFPDSE, FPLA, FPLB, c->FP_Now(), c->FP_Max());
         ShowParam(c->FMP_Type(), FMPDSE, MFMPDSE, FMPLA, FMPLB, c->FMP_Now(), c->FMP_Max());
 
-        // The change handlers of the edits may have replaced the list.
-        c = FCharactors ? FCharactors->Items(index) : nullptr;
         macros_.Clear();
-        if (c) {
-            macros_.Reserve(static_cast<std::size_t>(c->Message().Count()));
-            for (int i = 0; i < c->Message().Count(); ++i) macros_.Add(c->Message().Items(i)->Text());
-        }
+        macros_.Reserve(static_cast<std::size_t>(c->Message().Count()));
+        for (int i = 0; i < c->Message().Count(); ++i) macros_.Add(c->Message().Items(i)->Text());
         // The search box keeps its words: a GM looking for one kind of roll
         // walks through the characters with them.
         ListBox1.ReplaceItems(macros_.Matching(text::SearchQuery(SearchBox1.Text())), macros_.Texts());
+        ListBox1.SetSelectedIndex(ListBox1.RowOf(FPlay.PickedMacro()));
 
         ListView2.Clear();
-        if (c) {
-            for (int i = 0; i < c->Buffs().Count(); ++i) UpdateBuffItem(ListView2.AddRow(""));
-        }
+        for (int i = 0; i < c->Buffs().Count(); ++i) UpdateBuffItem(ListView2.AddRow(""));
     }
     ListView2.EndUpdate();
-    // While the box holds words, its first match is picked, as at a
-    // keystroke; with none, no macro is (nor composed).
-    if (!text::SearchQuery(SearchBox1.Text()).Empty() && ListBox1.Count() > 0) {
-        ListBox1.SetSelectedIndex(0);
-        ComposeCommand();
-    }
 }
 
 void TMainForm::ShowParam(TTRPGParamCodes type, TDialSpinEdit& nowEdit, TDialSpinEdit& maxEdit, ui::Label& nameLabel,
@@ -772,8 +738,7 @@ std::string TMainForm::ParamText(TTRPGParamCodes type, std::int32_t now, std::in
 }
 
 void TMainForm::UpdateCharactorItem(int row) {
-    if (!FCharactors) return;
-    const TDecodedTRPGCharactorData* c = FCharactors->Items(row);
+    const TDecodedTRPGCharactorData* c = FPlay.Charactor(row);
     if (!c) return;
     ListView1.SetCell(row, 0, c->Name());
     ListView1.ClearSubItems(row);
@@ -782,8 +747,7 @@ void TMainForm::UpdateCharactorItem(int row) {
 }
 
 void TMainForm::UpdateBuffItem(int row) {
-    if (FCurrent < 0 || !FCharactors) return;
-    const TDecodedTRPGCharactorData* c = FCharactors->Items(FCurrent);
+    const TDecodedTRPGCharactorData* c = FPlay.CurrentCharactor();
     const TTRPGBuff* b = c ? c->Buffs().Items(row) : nullptr;
     if (!b) return;
     ListView2.SetCell(row, 0, b->Name());
@@ -792,6 +756,18 @@ void TMainForm::UpdateBuffItem(int row) {
     ListView2.SetCell(row, 1, firstTag + DicePairText(b->EffectDices(), b->EffectVal(), "d"));
     ListView2.SetCell(row, 2, b->Left() > 0 ? std::to_string(b->Left()) + "R" : std::string("永久"));
     ListView2.SetChecked(row, b->Checked());
+}
+
+void TMainForm::FillBuffItems() {
+    ListView2.BeginUpdate();
+    {
+        ui::DetachGuard guard(ListView2.onItemChecked);
+        ListView2.Clear();
+        if (const TDecodedTRPGCharactorData* c = FPlay.CurrentCharactor()) {
+            for (int i = 0; i < c->Buffs().Count(); ++i) UpdateBuffItem(ListView2.AddRow(""));
+        }
+    }
+    ListView2.EndUpdate();
 }
 
 void TMainForm::PLP1Click(ui::MenuItem& sender) {
@@ -820,57 +796,45 @@ void TMainForm::ListView1SelectItem(int row, bool selected) {
 
 void TMainForm::UpdateRoundCaption() {
     std::string caption = "修正名(現在:";
-    caption += std::to_string(static_cast<std::int64_t>(FRound) + 1);
+    caption += std::to_string(static_cast<std::int64_t>(FPlay.Round()) + 1);
     caption += "ターン目)";
     ListView2.SetColumnCaption(0, caption);
-}
-
-TDecodedTRPGCharactorData* TMainForm::Current() const {
-    return FCharactors && FCurrent >= 0 ? FCharactors->Items(FCurrent) : nullptr;
 }
 
 // ---------------------------------------------------------------- macro list and sending
 
 void TMainForm::ComposeCommand() {
-    const int index = SelectedMacro();
-    if (index < 0) return;
-    TDecodedTRPGCharactorData* c = Current();
-    const TTRPGResLine* macro = c ? c->Message().Items(index) : nullptr;
-    if (!macro) return;
-    ComposeInputs in;
-    in.Macro = macro;
-    in.Modifiers = &c->Buffs();
-    in.FateOn = CheckBox1.Checked();
-    in.FateCount = static_cast<std::int32_t>(FateDSE.Value());
-    ui::CheckBox* on[3] = {&CheckBox3, &CheckBox4, &CheckBox5};
-    TDialSpinEdit* dice[3] = {&B1DSE, &B2DSE, &B3DSE};
-    TDialSpinEdit* bonus[3] = {&B1BDSE, &B2BDSE, &B3BDSE};
-    ui::Edit* note[3] = {&Edit1, &Edit2, &Edit3};
-    for (size_t k = 0; k < 3; ++k) {
-        in.AdHoc[k].On = on[k]->Checked();
-        in.AdHoc[k].Dice = static_cast<std::int32_t>(dice[k]->Value());
-        in.AdHoc[k].Bonus = static_cast<std::int32_t>(bonus[k]->Value());
-        in.AdHoc[k].Note = note[k]->Text();
-    }
-    ComposeResult result = ComposeCommandText(in);
-    Label9.SetText(result.Letters);
-    Label10.SetText(result.Letters);
-    Label11.SetText(result.Letters);
-    Memo1.SetText(result.Text);
+    const std::optional<ComposeResult> result = FPlay.Compose();
+    if (!result) return;
+    Label9.SetText(result->Letters);
+    Label10.SetText(result->Letters);
+    Label11.SetText(result->Letters);
+    Memo1.SetText(result->Text);
     // Before the line is sent: what it leaves out, how to write its macro.
-    SetNotice(Notice::Compose, std::move(result.Warning));
+    SetNotice(Notice::Compose, result->Warning);
 }
 
-void TMainForm::ListBox1Click() { ComposeCommand(); }
+void TMainForm::PickRow(int row) {
+    ListBox1.SetSelectedIndex(row);
+    SyncPick();
+}
+
+void TMainForm::SyncPick() { FPlay.PickMacro(SelectedMacro()); }
+
+void TMainForm::ListBox1Click() {
+    SyncPick();
+    ComposeCommand();
+}
 
 int TMainForm::SelectedMacro() const { return ListBox1.ItemAt(ListBox1.SelectedIndex()); }
 
 void TMainForm::SearchBox1Change() {
     const text::SearchQuery query(SearchBox1.Text());
     ListBox1.ShowItems(macros_.Matching(query), macros_.Texts());
+    SyncPick();
     // An emptied box shows every macro again, the one picked still picked.
     if (query.Empty() || ListBox1.Count() == 0) return;
-    ListBox1.SetSelectedIndex(0);
+    PickRow(0);
     ComposeCommand();
 }
 
@@ -889,7 +853,56 @@ void TMainForm::FocusSearchBox() {
     FocusChild(SearchBox1.Handle());
 }
 
-void TMainForm::CheckBox3Click() { ComposeCommand(); }
+TurnSettings TMainForm::ReadTurn() const {
+    TurnSettings turn;
+    turn.FateOn = CheckBox1.Checked();
+    turn.FateCount = static_cast<std::int32_t>(std::clamp<std::int64_t>(FateDSE.Value(), 0, play::kMaxFateCount));
+    const ui::CheckBox* on[3] = {&CheckBox3, &CheckBox4, &CheckBox5};
+    const TDialSpinEdit* dice[3] = {&B1DSE, &B2DSE, &B3DSE};
+    const TDialSpinEdit* bonus[3] = {&B1BDSE, &B2BDSE, &B3BDSE};
+    const ui::Edit* note[3] = {&Edit1, &Edit2, &Edit3};
+    for (std::size_t k = 0; k < 3; ++k) {
+        turn.AdHoc[k].On = on[k]->Checked();
+        turn.AdHoc[k].Dice =
+            static_cast<std::int32_t>(std::clamp<std::int64_t>(dice[k]->Value(), INT32_MIN, INT32_MAX));
+        turn.AdHoc[k].Bonus = static_cast<std::int32_t>(
+            std::clamp<std::int64_t>(bonus[k]->Value(), -play::kBonusLimit, play::kBonusLimit));
+        turn.AdHoc[k].Note = note[k]->Text();
+    }
+    turn.Swapped = CheckBox2.Checked();
+    return turn;
+}
+
+void TMainForm::ShowTurn() {
+    struct Showing {
+        bool& flag;
+        bool old;
+        ~Showing() { flag = old; }
+    } showing{showingTurn_, showingTurn_};
+    showingTurn_ = true;
+    const TurnSettings& turn = FPlay.Turn();
+    CheckBox1.SetChecked(turn.FateOn);
+    FateDSE.SetValue(turn.FateCount);
+    ui::CheckBox* on[3] = {&CheckBox3, &CheckBox4, &CheckBox5};
+    TDialSpinEdit* dice[3] = {&B1DSE, &B2DSE, &B3DSE};
+    TDialSpinEdit* bonus[3] = {&B1BDSE, &B2BDSE, &B3BDSE};
+    ui::Edit* note[3] = {&Edit1, &Edit2, &Edit3};
+    for (std::size_t k = 0; k < 3; ++k) {
+        on[k]->SetChecked(turn.AdHoc[k].On);
+        dice[k]->SetValue(turn.AdHoc[k].Dice);
+        bonus[k]->SetValue(turn.AdHoc[k].Bonus);
+        note[k]->SetText(turn.AdHoc[k].Note);
+    }
+    CheckBox2.SetChecked(turn.Swapped);
+    Button1.SetText(turn.Swapped ? "直接発言" : "貼りつけ");
+    Button2.SetText(turn.Swapped ? "貼りつけ" : "直接発言");
+}
+
+void TMainForm::CheckBox3Click() {
+    if (showingTurn_) return;
+    FPlay.SetTurn(ReadTurn());
+    ComposeCommand();
+}
 
 void TMainForm::Button1Click(const void* sender) {
     bool pressEnter = false;
@@ -914,35 +927,45 @@ void TMainForm::Button1Click(const void* sender) {
 }
 
 void TMainForm::CheckBox2Click() {
+    if (showingTurn_) return;
     bool swapped = CheckBox2.Checked();
     Button1.SetText(swapped ? "直接発言" : "貼りつけ");
     Button2.SetText(swapped ? "貼りつけ" : "直接発言");
+    FPlay.SetTurn(ReadTurn());
 }
 
 // ---------------------------------------------------------------- resources and the GM list
 
-void TMainForm::NowChange(int k) {
-    TDecodedTRPGCharactorData* c = Current();
-    if (!c || k < 0 || k >= ParamCount) return;
-    TDialSpinEdit* now[4] = {&HPDSE, &MPDSE, &FPDSE, &FMPDSE};
-    c->SetParamNow(k, static_cast<std::int32_t>(now[k]->Value()));
-    UpdateCharactorItem(FCurrent);
-}
-
-void TMainForm::MaxChange(int k) {
-    TDecodedTRPGCharactorData* c = Current();
+void TMainForm::ShowResource(int k) {
+    const TDecodedTRPGCharactorData* c = FPlay.CurrentCharactor();
     if (!c || k < 0 || k >= ParamCount) return;
     TDialSpinEdit* now[4] = {&HPDSE, &MPDSE, &FPDSE, &FMPDSE};
     TDialSpinEdit* max[4] = {&MHPDSE, &MMPDSE, &MFPDSE, &MFMPDSE};
-    const std::int64_t oldMax = c->ParamMax(k);
-    const std::int64_t newMax = max[k]->Value();
-    c->SetParamMax(k, static_cast<std::int32_t>(newMax));
-    // A maximum that only changed because the edit clamped a loaded value
-    // (a file with HP 12000/20000 shows 9999/9999) must not drag the current
-    // value down with it: the current value was loaded, and clamped, on its
-    // own just before.
-    if (!showingCharactor_) now[k]->SetValue(now[k]->Value() + (newMax - oldMax));
-    NowChange(k);
+    struct Showing {
+        bool& flag;
+        bool old;
+        ~Showing() { flag = old; }
+    } showing{showingCharactor_, showingCharactor_};
+    showingCharactor_ = true;
+    if (now[k]->Value() != c->ParamNow(k)) now[k]->SetValue(c->ParamNow(k));
+    if (max[k]->Value() != c->ParamMax(k)) max[k]->SetValue(c->ParamMax(k));
+}
+
+void TMainForm::NowChange(int k) {
+    if (showingCharactor_ || !FPlay.CurrentCharactor() || k < 0 || k >= ParamCount) return;
+    TDialSpinEdit* now[4] = {&HPDSE, &MPDSE, &FPDSE, &FMPDSE};
+    FPlay.SetNow(k, now[k]->Value());
+    ShowResource(k);
+    UpdateCharactorItem(FPlay.Current());
+}
+
+void TMainForm::MaxChange(int k) {
+    if (showingCharactor_ || !FPlay.CurrentCharactor() || k < 0 || k >= ParamCount) return;
+    TDialSpinEdit* max[4] = {&MHPDSE, &MMPDSE, &MFPDSE, &MFMPDSE};
+    // The current value moves with the maximum.
+    FPlay.SetMax(k, max[k]->Value());
+    ShowResource(k);
+    UpdateCharactorItem(FPlay.Current());
 }
 
 void TMainForm::HPDSEChange() { NowChange(0); }
@@ -981,11 +1004,9 @@ void TMainForm::InsertParamText(const std::string& name, TDialSpinEdit& nowEdit,
 }
 
 void TMainForm::D2Click() {
-    int row = ListView1.SelectedIndex();
-    if (row < 0 || !FCharactors) return;
-    if (row == FCurrent) FCurrent = -1;
-    FCharactors->Delete(row);
-    if (static_cast<std::size_t>(row) < inPlay_.size()) inPlay_.erase(inPlay_.begin() + row);
+    const int row = ListView1.SelectedIndex();
+    if (row < 0 || !FPlay.Charactor(row)) return;
+    FPlay.Remove(row);
     ListView1.DeleteRow(row);
     ClearMacros();
     ui::DetachGuard guard(ListView2.onItemChecked);
@@ -995,20 +1016,16 @@ void TMainForm::D2Click() {
 // ---------------------------------------------------------------- modifiers and rounds
 
 void TMainForm::ListView2Change(int row, bool checked) {
-    TDecodedTRPGCharactorData* c = Current();
-    TTRPGBuff* b = c ? c->Buffs().Items(row) : nullptr;
-    if (!b || b->Checked() == checked) return;
-    b->SetChecked(checked);
-    ComposeCommand();
+    if (FPlay.CheckModifier(row, checked)) ComposeCommand();
 }
 
 void TMainForm::ListView2DblClick() { A1Click(); }
 
 void TMainForm::A1Click() {
-    TDecodedTRPGCharactorData* c = Current();
+    const TDecodedTRPGCharactorData* c = FPlay.CurrentCharactor();
     if (!c || !FBuffForm) return;
-    int row = ListView2.SelectedIndex();
-    TTRPGBuff* selected = row >= 0 ? c->Buffs().Items(row) : nullptr;
+    const int row = ListView2.SelectedIndex();
+    const TTRPGBuff* selected = row >= 0 ? c->Buffs().Items(row) : nullptr;
     FBuffForm->SetBuff(selected);
     FBuffForm->SetTagChoices(nullptr);
     for (int i = 0; i < c->Message().Count(); ++i) {
@@ -1016,16 +1033,15 @@ void TMainForm::A1Click() {
     }
     if (!FBuffForm->Execute()) return;
     // The dialog ran modally; the character is still the current one.
-    c = Current();
+    c = FPlay.CurrentCharactor();
     if (!c) return;
     {
         ui::DetachGuard guard(ListView2.onItemChecked);
         if (selected && c->Buffs().Items(row) == selected) {
-            selected->Assign(&FBuffForm->Buff());
+            FPlay.ReplaceModifier(row, FBuffForm->Buff());
             UpdateBuffItem(row);
         } else {
-            TTRPGBuff* added = c->Buffs().Add();
-            added->Assign(&FBuffForm->Buff());
+            FPlay.AddModifier(FBuffForm->Buff());
             UpdateBuffItem(ListView2.AddRow(""));
         }
     }
@@ -1033,10 +1049,9 @@ void TMainForm::A1Click() {
 }
 
 void TMainForm::D1Click() {
-    TDecodedTRPGCharactorData* c = Current();
-    int row = ListView2.SelectedIndex();
-    if (!c || row < 0) return;
-    c->Buffs().Delete(row);
+    const int row = ListView2.SelectedIndex();
+    if (!FPlay.CurrentCharactor() || row < 0) return;
+    FPlay.RemoveModifier(row);
     {
         ui::DetachGuard guard(ListView2.onItemChecked);
         ListView2.DeleteRow(row);
@@ -1045,33 +1060,21 @@ void TMainForm::D1Click() {
 }
 
 void TMainForm::N3Click() {
-    if (FRound < INT32_MAX) ++FRound;
+    FPlay.AdvanceRound();
     UpdateRoundCaption();
-    if (FCharactors) {
-        for (int i = 0; i < FCharactors->Count(); ++i) FCharactors->Items(i)->Buffs().AdvanceRound();
-    }
-    ListView2.BeginUpdate();
-    {
-        ui::DetachGuard guard(ListView2.onItemChecked);
-        ListView2.Clear();
-        if (TDecodedTRPGCharactorData* c = Current()) {
-            for (int i = 0; i < c->Buffs().Count(); ++i) UpdateBuffItem(ListView2.AddRow(""));
-        }
-    }
-    ListView2.EndUpdate();
+    FillBuffItems();
     ComposeCommand();
 }
 
 void TMainForm::C2Click() {
-    FRound = 0;
+    FPlay.ResetRound();
     UpdateRoundCaption();
 }
 
 void TMainForm::R1Click() {
-    TDecodedTRPGCharactorData* c = Current();
-    if (!c) return;
+    if (!FPlay.CurrentCharactor()) return;
     ListView2.Clear();
-    c->Buffs().Clear();
+    FPlay.ClearModifiers();
     ComposeCommand();
 }
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/main_form_layout.h"
+#include "app/play_table.h"
 #include "app/session.h"
 #include "controls/dial_spin_edit.h"
 #include "model/decoded.h"
@@ -73,10 +74,18 @@ public:
     // "PL用 １キャラ管理モード(&P)" and "GM用 複数キャラ管理モード(&G)".
     void PLP1Click(ui::MenuItem& sender);
 
+    // The table of play the window shows: the characters in play, the
+    // current one, the round, this turn's settings, the picked macro.
+    PlayTable& Play() { return FPlay; }
+    const PlayTable& Play() const { return FPlay; }
+
     // The character dialog's OnAddCharactor: appends a copy of its Data.
     void AddCharactor();
     // Makes character index current and shows it.
     void SelectCharactor(int index);
+    // Shows the current character: its resources, its macros (those the
+    // search box's words find) with the picked one selected, its modifiers.
+    void ShowCharactor();
     // Shows one resource parameter: visibility by type, then the values.
     void ShowParam(TTRPGParamCodes type, TDialSpinEdit& nowEdit, TDialSpinEdit& maxEdit, ui::Label& nameLabel,
                    ui::Label& slashLabel, std::int32_t now, std::int32_t max);
@@ -157,11 +166,6 @@ public:
     void T6Click();  // "修正１(&1)": ad-hoc modifier 1 on or off
     void T7Click();  // "修正２(&2)"
     void T8Click();  // "修正３(&3)"
-
-    // State beyond the controls.
-    std::unique_ptr<TTRPGCharactorDataList> FCharactors;
-    std::int32_t FCurrent = -1;
-    std::int32_t FRound = 0;
 
     // Menus.
     ui::Menu MainMenu1{ui::Menu::Kind::Bar};
@@ -265,10 +269,10 @@ public:
     // Shows the window, maximised when the kept session says so.
     void ShowPlaced();
     // The entry of the character dialog that character `index` came from.
-    std::string EntryOf(int index) const;
+    std::string EntryOf(int index) const { return FPlay.EntryOf(index); }
     // Whether character `index` has been decoded (one resumed undecoded is
     // decoded when it is first shown).
-    bool Decoded(int index) const;
+    bool Decoded(int index) const { return FPlay.Decoded(index); }
 
     // Width of the GM list and height of the bottom area, device pixels, as
     // the splitters left them.
@@ -309,21 +313,23 @@ private:
     // Resource k (0..3): its current-value and maximum change handlers.
     void NowChange(int k);
     void MaxChange(int k);
-    TDecodedTRPGCharactorData* Current() const;
-    // The stored form and the dialog's entry each character of FCharactors
-    // came from, at the same index: an export writes the message lines as
-    // written, and the session names the file.
-    void KeepStored(int index, const std::string& entry);
+    // The resource edits show the table's values for resource k.
+    void ShowResource(int k);
     // The entry of the character the dialog hands over: the one it shows
     // (GM mode's "追加"), or the one it closed on.
     std::string DialogEntry() const;
-    // A character reloaded from `data` with its play state kept: its
-    // resources (clamped as shown) and its modifiers.
-    void ReloadKeepingPlay(int index, const TTRPGCharactorData& data);
-    // Decodes a character resumed undecoded, its play state kept.
-    void EnsureDecoded(int index);
     // Ad-hoc modifier k (0..2) on or off.
     void ToggleAdHoc(int k);
+    // This turn's settings as the controls hold them, and the controls set
+    // to show the table's.
+    TurnSettings ReadTurn() const;
+    void ShowTurn();
+    // The macro list's row `row` selected (-1: none) and the table's macro
+    // picked with it; SyncPick picks the list's selected macro.
+    void PickRow(int row);
+    void SyncPick();
+    // The modifier list refilled from the current character.
+    void FillBuffItems();
     // Empties the macro list and what it is searched in.
     void ClearMacros();
     int NoticeLineHeight() const;
@@ -335,12 +341,7 @@ private:
     TBuffForm* FBuffForm = nullptr;
     TExportForm* FExportForm = nullptr;
     TSessionKeeper* FSession = nullptr;
-    struct InPlay {
-        std::unique_ptr<TTRPGCharactorData> stored;
-        std::string entry;
-        bool decoded = true;
-    };
-    std::vector<InPlay> inPlay_;
+    PlayTable FPlay;
     std::array<std::string, 5> notices_;
     bool placedMaximized_ = false;
     bool gmListVisible_ = false;
@@ -350,8 +351,10 @@ private:
     // The current character's macro texts, in its order, made ready for the
     // search box; the macro list shows some or all of them.
     text::SearchList macros_;
-    // While SelectCharactor loads a character into the edits.
+    // While the window shows the table's values in its controls: their
+    // change handlers, which read the controls into the table, stand by.
     bool showingCharactor_ = false;
+    bool showingTurn_ = false;
 };
 
 }  // namespace karvelo

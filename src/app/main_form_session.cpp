@@ -25,48 +25,6 @@ namespace {
 // over yet (its System is never set).
 constexpr const char* kSettingsFolder = "Settings\\";
 
-std::int32_t Narrow(std::int64_t v) {
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX));
-}
-
-// What play did to a character: its resources and its modifiers.
-session::Charactor PlayOf(const TDecodedTRPGCharactorData& c) {
-    session::Charactor play;
-    for (int k = 0; k < ParamCount; ++k) play.resources[static_cast<std::size_t>(k)] = {c.ParamNow(k), c.ParamMax(k)};
-    for (int i = 0; i < c.Buffs().Count(); ++i) {
-        const TTRPGBuff* b = c.Buffs().Items(i);
-        session::Modifier m;
-        m.name = b->Name();
-        m.dice = b->EffectDices();
-        m.bonus = b->EffectVal();
-        m.tags.assign(b->Tags().begin(), b->Tags().end());
-        m.rounds = std::max(0, b->Left());
-        m.checked = b->Checked();
-        play.modifiers.push_back(std::move(m));
-    }
-    return play;
-}
-
-// Re-applies it over a character decoded afresh: the values as the
-// resource edits would clamp them, the modifiers as they were.
-void ApplyPlay(TDecodedTRPGCharactorData& c, const session::Charactor& play) {
-    for (int k = 0; k < ParamCount; ++k) {
-        const session::Resource& r = play.resources[static_cast<std::size_t>(k)];
-        c.SetParamNow(k, session::ClampNow(k, r.now));
-        c.SetParamMax(k, session::ClampMax(r.max));
-    }
-    c.Buffs().Clear();
-    for (const session::Modifier& m : play.modifiers) {
-        TTRPGBuff* b = c.Buffs().Add();
-        b->SetName(m.name);
-        b->SetEffectDices(m.dice);
-        b->SetEffectVal(m.bonus);
-        for (const std::string& tag : m.tags) b->Tags().Add(tag);
-        b->SetLeft(m.rounds);
-        b->SetChecked(m.checked);
-    }
-}
-
 // The monitors' work areas in the coordinates of window placements
 // (relative to the primary monitor's work area), the primary's first, with
 // their scales.
@@ -104,32 +62,6 @@ std::vector<mainform::Monitor> Monitors() {
 
 }  // namespace
 
-std::string TMainForm::EntryOf(int index) const {
-    if (index < 0 || static_cast<std::size_t>(index) >= inPlay_.size()) return {};
-    return inPlay_[static_cast<std::size_t>(index)].entry;
-}
-
-bool TMainForm::Decoded(int index) const {
-    if (index < 0 || static_cast<std::size_t>(index) >= inPlay_.size()) return true;
-    return inPlay_[static_cast<std::size_t>(index)].decoded;
-}
-
-void TMainForm::ReloadKeepingPlay(int index, const TTRPGCharactorData& data) {
-    TDecodedTRPGCharactorData* c = FCharactors ? FCharactors->Items(index) : nullptr;
-    if (!c) return;
-    const session::Charactor play = PlayOf(*c);
-    c->Assign(&data);
-    ApplyPlay(*c, play);
-}
-
-void TMainForm::EnsureDecoded(int index) {
-    if (index < 0 || static_cast<std::size_t>(index) >= inPlay_.size()) return;
-    InPlay& p = inPlay_[static_cast<std::size_t>(index)];
-    if (p.decoded || !p.stored) return;
-    ReloadKeepingPlay(index, *p.stored);
-    p.decoded = true;
-}
-
 session::Target TMainForm::CapturedTarget() const {
     session::Target target;
     if (!FDestEditForm) return target;
@@ -144,26 +76,7 @@ session::Session TMainForm::CaptureSession() const {
     session::Session s;
     s.gmMode = GMG1 && GMG1->Checked();
     s.target = CapturedTarget();
-    if (FCharactors) {
-        for (int i = 0; i < FCharactors->Count(); ++i) {
-            session::Charactor c = PlayOf(*FCharactors->Items(i));
-            c.entry = EntryOf(i);
-            s.charactors.push_back(std::move(c));
-        }
-    }
-    s.current = FCurrent;
-    s.round = FRound;
-    s.turn.fate = CheckBox1.Checked();
-    s.turn.fateCount = Narrow(FateDSE.Value());
-    const ui::CheckBox* on[3] = {&CheckBox3, &CheckBox4, &CheckBox5};
-    const TDialSpinEdit* dice[3] = {&B1DSE, &B2DSE, &B3DSE};
-    const TDialSpinEdit* bonus[3] = {&B1BDSE, &B2BDSE, &B3BDSE};
-    const ui::Edit* note[3] = {&Edit1, &Edit2, &Edit3};
-    for (std::size_t k = 0; k < 3; ++k)
-        s.turn.adHoc[k] = {on[k]->Checked(), Narrow(dice[k]->Value()), Narrow(bonus[k]->Value()), note[k]->Text()};
-    s.turn.swapped = CheckBox2.Checked();
-    s.command = Memo1.Text();
-    s.macro = SelectedMacro();
+    FPlay.CaptureInto(s, Memo1.Text());
     s.search = SearchBox1.Text();
     WINDOWPLACEMENT wp{sizeof wp};
     if (Handle() && GetWindowPlacement(Handle(), &wp)) {
@@ -184,7 +97,7 @@ session::Session TMainForm::CaptureSession() const {
 TMainForm::ResumeReport TMainForm::RestoreSession(const session::Session& s, const std::wstring& rootFolder) {
     ResumeReport report;
     HWND h = Handle();
-    if (!h || !FCharactors) return report;
+    if (!h) return report;
 
     // The place first, then the mode: the kept frame already has the GM
     // list's width in it.
@@ -205,68 +118,34 @@ TMainForm::ResumeReport TMainForm::RestoreSession(const session::Session& s, con
     // effect. Only the current one is decoded now; the others when first
     // shown, from what was read now.
     const std::string folder = FCharactorForm ? FCharactorForm->SettingsFolder() : std::string(kSettingsFolder);
-    int current = -1;
-    for (std::size_t i = 0; i < s.charactors.size(); ++i) {
-        const session::Charactor& kept = s.charactors[i];
-        auto stored = std::make_unique<TTRPGCharactorData>();
-        try {
-            // A session file cannot name a file outside Settings: it was
-            // refused as a whole if any entry could.
-            if (!session::IsResumableEntry(kept.entry)) throw FileError(kept.entry);
-            stored->LoadFromText(
-                ReadWholeFile(rootFolder + text::SjisToWide(folder + kept.entry + ".txt"), kMaxCharactorFileBytes));
-        } catch (const Error&) {
-            report.leftOut.push_back(kept.entry);
-            continue;
-        }
-        const bool isCurrent = static_cast<std::int32_t>(i) == s.current;
-        TDecodedTRPGCharactorData* c = FCharactors->Add();
-        if (isCurrent) {
-            c->Assign(stored.get());
-        } else {
-            stored->AssignTo(c);  // name and resources: what the GM list shows
-        }
-        ApplyPlay(*c, kept);
-        const int index = FCharactors->Count() - 1;
-        inPlay_.resize(static_cast<std::size_t>(index) + 1);
-        inPlay_.back() = {std::move(stored), kept.entry, isCurrent};
-        UpdateCharactorItem(ListView1.AddRow(""));
-        if (isCurrent) current = index;
+    const auto read = [&](const std::string& entry, TTRPGCharactorData& into) {
+        into.LoadFromText(
+            ReadWholeFile(rootFolder + text::SjisToWide(folder + entry + ".txt"), kMaxCharactorFileBytes));
+    };
+    report.leftOut = FPlay.Restore(s, read);
+    {
+        ui::DetachGuard selecting(ListView1.onItemSelected);
+        for (int i = 0; i < FPlay.Count(); ++i) UpdateCharactorItem(ListView1.AddRow(""));
+        // The row of the current character, selected as a click would leave
+        // it; the table already has the character current, its macro picked.
+        if (FPlay.Current() >= 0) ListView1.SetSelected(FPlay.Current(), true);
     }
-    FRound = s.round;
     UpdateRoundCaption();
+    ShowTurn();
     // The search box's words before the character shows: its list comes
     // filtered by them.
-    SearchBox1.SetText(s.search);
-    if (current >= 0) {
-        // Selecting the row makes the character current, as a click does.
-        ListView1.SetSelected(current, true);
-        if (FCurrent != current) SelectCharactor(current);
+    {
+        ui::DetachGuard typing(SearchBox1.onChange);
+        SearchBox1.SetText(s.search);
     }
-
-    // This turn's settings before the macro: each of them recomposes.
-    CheckBox1.SetChecked(s.turn.fate);
-    FateDSE.SetValue(s.turn.fateCount);
-    ui::CheckBox* on[3] = {&CheckBox3, &CheckBox4, &CheckBox5};
-    TDialSpinEdit* dice[3] = {&B1DSE, &B2DSE, &B3DSE};
-    TDialSpinEdit* bonus[3] = {&B1BDSE, &B2BDSE, &B3BDSE};
-    ui::Edit* note[3] = {&Edit1, &Edit2, &Edit3};
-    for (std::size_t k = 0; k < 3; ++k) {
-        on[k]->SetChecked(s.turn.adHoc[k].on);
-        dice[k]->SetValue(s.turn.adHoc[k].dice);
-        bonus[k]->SetValue(s.turn.adHoc[k].bonus);
-        note[k]->SetText(s.turn.adHoc[k].note);
-    }
-    CheckBox2.SetChecked(s.turn.swapped);
-    CheckBox2Click();
-    // The macro by its index among the character's: it is found whatever
-    // rows the search left. One the search no longer shows (its file has
-    // changed) is picked by none.
-    const int row = FCurrent >= 0 ? ListBox1.RowOf(s.macro) : -1;
-    ListBox1.SetSelectedIndex(row);
-    if (row >= 0) ComposeCommand();  // the letters beside the dice
-    // The command box as it was, edits by hand included.
-    Memo1.SetText(s.command);
+    ShowCharactor();
+    // The macro found again in the character's file, when the search still
+    // shows it; one it hides is picked by none.
+    if (FPlay.PickedMacro() >= 0 && ListBox1.RowOf(FPlay.PickedMacro()) < 0) FPlay.PickMacro(-1);
+    ComposeCommand();  // the letters beside the dice
+    // The command box as it was when edited by hand; else composed afresh
+    // from the file as it is now.
+    Memo1.SetText(FPlay.CommandToShow(s));
     FocusSearchBox();
     return report;
 }
@@ -341,10 +220,7 @@ void TMainForm::N5Click() {
         ClearMacros();
         ListView2.Clear();
     }
-    if (FCharactors) FCharactors->Clear();
-    inPlay_.clear();
-    FCurrent = -1;
-    FRound = 0;
+    FPlay.Clear();
     UpdateRoundCaption();
     // The strip as at the start, with no character behind it.
     ShowParam(tpcNowMax, HPDSE, MHPDSE, HPLA, HPLB, 0, 0);

@@ -291,15 +291,6 @@ Json PlacementJson(const Placement& p) {
 
 }  // namespace
 
-std::int32_t ClampNow(int k, std::int32_t value) {
-    if (k != 0) return value;
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, -kResourceLimit, kResourceLimit));
-}
-
-std::int32_t ClampMax(std::int32_t value) {
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, 0, kResourceLimit));
-}
-
 bool IsResumableEntry(std::string_view sjis) { return charaform::IsValidEntryName(sjis); }
 
 std::string TargetName(const Target& t) {
@@ -339,7 +330,10 @@ std::string ToJson(const Session& s) {
                       {"adHoc", std::move(adHoc)},
                       {"swap", s.turn.swapped}}},
         {"command", Utf8(s.command)},
+        {"commandEdited", s.commandEdited},
         {"macro", std::max(-1, s.macro)},
+        {"macroLine", Utf8(s.macroLine)},
+        {"announceStatus", s.announceStatus},
         {"search", Utf8(s.search)},
         {"window", PlacementJson(s.window)},
         {"characterDialog", Utf8(s.charactorDialogEntry)},
@@ -382,6 +376,11 @@ Session FromJson(std::string_view bytes) {
     s.turn = ReadTurn(ObjectAt(root, "", "turn"), "turn");
     s.command = TextAt(root, "", "command");
     s.macro = IntAt(root, "", "macro", -1);
+    if (version >= 2) {
+        s.commandEdited = BoolAt(root, "", "commandEdited");
+        s.macroLine = TextAt(root, "", "macroLine");
+        s.announceStatus = BoolAt(root, "", "announceStatus");
+    }
     if (root.contains("search")) s.search = TextAt(root, "", "search");
     s.window = ReadPlacement(root);
     s.charactorDialogEntry = TextAt(root, "", "characterDialog");

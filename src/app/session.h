@@ -25,8 +25,10 @@
 
 namespace karvelo::session {
 
-// The format written; files of a later one are refused.
-inline constexpr int kFormatVersion = 1;
+// The format written; files of a later one are refused. Format 2 added the
+// picked macro's line, whether the command box was edited by hand, and the
+// announcement of status changes; files of format 1 are still read.
+inline constexpr int kFormatVersion = 2;
 // The file beside the executable.
 inline constexpr const char* kFileName = "session.json";
 
@@ -42,14 +44,6 @@ inline constexpr std::size_t kMaxValues = 500000;
 // The format nests five deep (characters, a character, its modifiers, a
 // modifier, its tags).
 inline constexpr int kMaxDepth = 8;
-
-// The ranges of the main window's resource edits: what a value is clamped
-// to when it is shown, and so when it is re-applied at a resume.
-inline constexpr std::int64_t kResourceLimit = 9999;
-// Current value of resource k (0..3): HP -9999..9999, the others unlimited.
-std::int32_t ClampNow(int k, std::int32_t value);
-// Maximum of any resource: 0..9999.
-std::int32_t ClampMax(std::int32_t value);
 
 struct Resource {
     std::int32_t now = 0;
@@ -129,9 +123,20 @@ struct Session {
     std::int32_t round = 0;
     Turn turn;
     std::string command;
+    // Whether the command box holds what is not the picked macro's
+    // composition (edited by hand, or no macro picked): such a text is kept
+    // as it is, the other is composed again from the character's file.
+    // Format 1 did not tell: read as true.
+    bool commandEdited = true;
     // The selected macro: its index among the current character's macros
     // (also while the search box shows only some of them); -1 when none.
     std::int32_t macro = -1;
+    // Its line as the character's file held it (before its references are
+    // decoded), by which it is found again when lines were added or changed;
+    // empty when none, and in format 1.
+    std::string macroLine;
+    // "ステータスの変更を発言する" (手番 menu).
+    bool announceStatus = false;
     // The search box's text. Files written before there was one have none.
     std::string search;
     Placement window;

@@ -218,7 +218,7 @@ protected:
     // A modifier of character `character`, as the modifier dialog makes it.
     TTRPGBuff* AddBuff(int character, const char* name, const char* tag, std::int32_t dice, std::int32_t bonus,
                        std::int32_t left, bool checked = true) {
-        TTRPGBuff* b = form.FCharactors->Items(character)->Buffs().Add();
+        TTRPGBuff* b = form.Play().Charactor(character)->Buffs().Add();
         b->SetName(name);
         b->Tags().Add(tag);
         b->SetEffectDices(dice);

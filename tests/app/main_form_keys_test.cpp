@@ -259,13 +259,13 @@ TEST_F(KeysTest, AChangeOfCharacterKeepsTheWordsAndFiltersTheNewList) {
     // The GM walks down the list with the keys.
     SetFocus(form.ListView1.Handle());
     Press(VK_DOWN);
-    ASSERT_EQ(form.FCurrent, 1);
+    ASSERT_EQ(form.Play().Current(), 1);
     EXPECT_EQ(Search(), L"回避");
     EXPECT_EQ(Rows(), std::vector<std::wstring>{L"2d6+4 回避"});
     EXPECT_EQ(Selected(), L"2d6+4 回避");
     EXPECT_EQ(Box(), L"2d6+4 回避") << "the new character's match is composed";
     Press(VK_DOWN);
-    ASSERT_EQ(form.FCurrent, 2);
+    ASSERT_EQ(form.Play().Current(), 2);
     EXPECT_TRUE(Rows().empty());
     EXPECT_EQ(Box(), L"2d6+4 回避") << "no match: the command box keeps its line";
     // With the box emptied, a change of character picks nothing, as always.
@@ -273,7 +273,7 @@ TEST_F(KeysTest, AChangeOfCharacterKeepsTheWordsAndFiltersTheNewList) {
     Press(VK_ESCAPE);
     SetFocus(form.ListView1.Handle());
     Press(VK_UP);
-    ASSERT_EQ(form.FCurrent, 1);
+    ASSERT_EQ(form.Play().Current(), 1);
     EXPECT_EQ(Rows().size(), 3u);
     EXPECT_EQ(form.ListBox1.SelectedIndex(), -1);
 }
@@ -317,9 +317,9 @@ TEST_F(KeysTest, AHeldKeySwitchesAndAdvancesTheRoundOnceAndStepsTheCountAtEachRe
         const int id = GetDlgCtrlID(place);
         SetFocus(place);
         const std::wstring text = WindowTextOf(place);
-        const int round = form.FRound;
+        const int round = form.Play().Round();
         held('R');
-        EXPECT_EQ(form.FRound, round + 1) << id;
+        EXPECT_EQ(form.Play().Round(), round + 1) << id;
         const bool fate = form.CheckBox1.Checked(), first = form.CheckBox3.Checked();
         held('0');
         EXPECT_EQ(form.CheckBox1.Checked(), !fate) << id;

@@ -104,7 +104,7 @@ TEST_F(PlayTest, TurnSettingsAndActiveModifiersEnterTheCommand) {
 
     // Unticking the active modifier's row recomposes without it.
     form.ListView2.SetChecked(0, false);
-    EXPECT_FALSE(form.FCharactors->Items(0)->Buffs().Items(0)->Checked());
+    EXPECT_FALSE(form.Play().Charactor(0)->Buffs().Items(0)->Checked());
     EXPECT_EQ(Box(), L"5d6+2+3 攻撃[フェイト2][祝福]");
 }
 
@@ -257,7 +257,7 @@ TEST_F(PlayTest, ALineTheBotWouldNotReadWhollyIsWarnedAboutOnTheNoticeLine) {
 TEST_F(PlayTest, ResourceEditsWriteBackAndAMaximumMovesTheCurrentValue) {
     AddFighter();
     form.SelectCharactor(0);
-    TDecodedTRPGCharactorData* c = form.FCharactors->Items(0);
+    TDecodedTRPGCharactorData* c = form.Play().Charactor(0);
     HWND gm = form.ListView1.Handle();
     form.HPDSE.SetValue(20);
     EXPECT_EQ(c->HP_Now(), 20);
@@ -277,7 +277,7 @@ TEST_F(PlayTest, ResourceEditsWriteBackAndAMaximumMovesTheCurrentValue) {
     EXPECT_EQ(c->HP_Now(), -9999) << "the current HP stops at -9999";
 
     // With no character current, changes go nowhere.
-    form.FCurrent = -1;
+    form.Play().Select(-1);
     form.HPDSE.SetValue(7);
     EXPECT_EQ(c->HP_Now(), -9999);
 }
@@ -288,7 +288,7 @@ TEST_F(PlayTest, LoadingValuesBeyondTheEditsClampsThemWithoutDraggingTheCurrentV
     charactorForm.Data().SetHP_Max(20000);
     form.AddCharactor();
     form.SelectCharactor(0);
-    TDecodedTRPGCharactorData* c = form.FCharactors->Items(0);
+    TDecodedTRPGCharactorData* c = form.Play().Charactor(0);
     EXPECT_EQ(WindowTextOf(form.HPDSE.Handle()), L"9999");
     EXPECT_EQ(WindowTextOf(form.MHPDSE.Handle()), L"9999");
     EXPECT_EQ(c->HP_Now(), 9999);
@@ -329,12 +329,12 @@ TEST_F(PlayTest, DeletingTheCurrentCharacterEmptiesItsLists) {
     AddBuff(0, "毒", "命中", 0, -1, 3);
     Choose(form.GMG1);
     form.ListView1.SetSelected(0, true);
-    ASSERT_EQ(form.FCurrent, 0);
+    ASSERT_EQ(form.Play().Current(), 0);
     ASSERT_EQ(form.ListView2.Count(), 1);
     form.Memo1.SetText("残る");
     form.D2->Click();  // from its context menu
-    EXPECT_EQ(form.FCurrent, -1);
-    EXPECT_EQ(form.FCharactors->Count(), 1);
+    EXPECT_EQ(form.Play().Current(), -1);
+    EXPECT_EQ(form.Play().Count(), 1);
     ASSERT_EQ(form.ListView1.Count(), 1);
     EXPECT_EQ(CellText(form.ListView1.Handle(), 0, 0), L"ボブ");
     EXPECT_EQ(form.ListBox1.Count(), 0);
@@ -342,12 +342,12 @@ TEST_F(PlayTest, DeletingTheCurrentCharacterEmptiesItsLists) {
     EXPECT_EQ(Box(), L"残る");
     // Clicking the remaining row brings its data back.
     form.ListView1.SetSelected(0, true);
-    EXPECT_EQ(form.FCurrent, 0);
+    EXPECT_EQ(form.Play().Current(), 0);
     EXPECT_EQ(form.ListBox1.Count(), 3);
     // Nothing selected: nothing to delete.
     form.ListView1.ClearSelection();
     form.D2->Click();  // from its context menu
-    EXPECT_EQ(form.FCharactors->Count(), 1);
+    EXPECT_EQ(form.Play().Count(), 1);
 }
 
 // ---------------------------------------------------------------- modifiers and rounds
@@ -367,14 +367,14 @@ TEST_F(PlayTest, RoundsCountModifiersDownAndTheHeaderFollows) {
     ASSERT_EQ(form.ListView2.Count(), 2);
     EXPECT_EQ(CellText(list, 0, 2), L"2R");
     EXPECT_EQ(CellText(list, 1, 2), L"永久");
-    EXPECT_EQ(form.FCharactors->Items(1)->Buffs().Items(0)->Left(), 1) << "every character's modifiers count down";
+    EXPECT_EQ(form.Play().Charactor(1)->Buffs().Items(0)->Left(), 1) << "every character's modifiers count down";
     Choose(form.N3);
     Choose(form.N3);
     EXPECT_EQ(HeaderText(list, 0), L"修正名(現在:4ターン目)");
-    EXPECT_EQ(form.FRound, 3);
+    EXPECT_EQ(form.Play().Round(), 3);
     ASSERT_EQ(form.ListView2.Count(), 1);
     EXPECT_EQ(CellText(list, 0, 0), L"加護");
-    EXPECT_EQ(form.FCharactors->Items(1)->Buffs().Count(), 0);
+    EXPECT_EQ(form.Play().Charactor(1)->Buffs().Count(), 0);
 
     Choose(form.C2);
     EXPECT_EQ(HeaderText(list, 0), L"修正名(現在:1ターン目)");
@@ -382,7 +382,7 @@ TEST_F(PlayTest, RoundsCountModifiersDownAndTheHeaderFollows) {
     Choose(form.N3);
     Choose(form.R1);
     EXPECT_EQ(form.ListView2.Count(), 0);
-    EXPECT_EQ(form.FCharactors->Items(0)->Buffs().Count(), 0);
+    EXPECT_EQ(form.Play().Charactor(0)->Buffs().Count(), 0);
     EXPECT_EQ(HeaderText(list, 0), L"修正名(現在:2ターン目)");
 }
 
@@ -394,7 +394,7 @@ TEST_F(PlayTest, WithoutACurrentCharacterOnlyTheRoundCounterMoves) {
     Choose(form.R1);
     Choose(form.N3);
     EXPECT_EQ(HeaderText(form.ListView2.Handle(), 0), L"修正名(現在:2ターン目)");
-    EXPECT_EQ(form.FCharactors->Items(0)->Buffs().Items(0)->Left(), 1);
+    EXPECT_EQ(form.Play().Charactor(0)->Buffs().Items(0)->Left(), 1);
     EXPECT_EQ(form.ListView2.Count(), 0);
 }
 
@@ -409,7 +409,7 @@ TEST_F(PlayTest, DeletingTheSelectedModifier) {
     form.D1->Click();  // from its context menu
     ASSERT_EQ(form.ListView2.Count(), 1);
     EXPECT_EQ(CellText(form.ListView2.Handle(), 0, 0), L"祝福");
-    EXPECT_EQ(form.FCharactors->Items(0)->Buffs().Count(), 1);
+    EXPECT_EQ(form.Play().Charactor(0)->Buffs().Count(), 1);
     EXPECT_EQ(Box(), L"3d6+3 攻撃[祝福]");
 }
 
@@ -440,7 +440,7 @@ TEST_F(PlayTest, EditAddsAModifierThroughTheDialogAndCancelChangesNothing) {
     EXPECT_EQ(CellText(list, 0, 1), L"命中");
     EXPECT_EQ(CellText(list, 0, 2), L"18R");
     EXPECT_TRUE(form.ListView2.Checked(0));
-    EXPECT_EQ(form.FCharactors->Items(0)->Buffs().Count(), 1);
+    EXPECT_EQ(form.Play().Charactor(0)->Buffs().Count(), 1);
 }
 
 }  // namespace

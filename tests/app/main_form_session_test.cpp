@@ -65,7 +65,7 @@ protected:
     }
     TTRPGBuff* AddBuff(TMainForm& f, int character, const char* name, const char* tag, std::int32_t left,
                        bool checked) {
-        TTRPGBuff* b = f.FCharactors->Items(character)->Buffs().Add();
+        TTRPGBuff* b = f.Play().Charactor(character)->Buffs().Add();
         b->SetName(name);
         b->Tags().Add(tag);
         b->SetEffectDices(1);
@@ -174,7 +174,7 @@ TEST_F(SessionTest, WhatTheWindowHoldsComesBackInAnotherWindow) {
     EXPECT_EQ(Column(again.ListView2.Handle(), 0), std::vector<std::wstring>{L"毒"});
     EXPECT_EQ(Column(again.ListView2.Handle(), 2), std::vector<std::wstring>{L"1R"});
     EXPECT_FALSE(again.ListView2.Checked(0));
-    const TTRPGResLine* attack = again.FCharactors->Items(0)->Message().Items(0);
+    const TTRPGResLine* attack = again.Play().Charactor(0)->Message().Items(0);
     ASSERT_NE(attack, nullptr);
     EXPECT_EQ(attack->Tags().Count(), 2u) << "decoded: 命中 and 攻撃";
 }
@@ -242,12 +242,12 @@ TEST_F(SessionTest, FilesChangedOrGoneBetweenSessions) {
 
     const TMainForm::ResumeReport report = form.RestoreSession(kept, root);
     EXPECT_EQ(report.leftOut, (std::vector<std::string>{"gone", "large"}));
-    ASSERT_EQ(form.FCharactors->Count(), 2);
+    ASSERT_EQ(form.Play().Count(), 2);
     // Bob, not shown, clamped as his edits would show him.
     EXPECT_EQ(CellText(form.ListView1.Handle(), 1, 1), L"-9999/9999");
-    EXPECT_EQ(form.FCurrent, 0) << "Alice, current as she was";
+    EXPECT_EQ(form.Play().Current(), 0) << "Alice, current as she was";
     EXPECT_EQ(form.EntryOf(0), "alice");
-    const TDecodedTRPGCharactorData* c = form.FCharactors->Items(0);
+    const TDecodedTRPGCharactorData* c = form.Play().Charactor(0);
     EXPECT_EQ(c->HP_Type(), tpcNow) << "the definitions are the file's";
     EXPECT_EQ(WindowTextOf(form.HPDSE.Handle()), L"9999") << "clamped as the edit shows it";
     EXPECT_EQ(c->HP_Now(), 9999);
@@ -272,13 +272,13 @@ TEST_F(SessionTest, ANewSessionDropsTheCharactersAfterAsking) {
         EXPECT_NE(seen.texts.back().find(L"新しいセッションを始めますか？"), std::wstring::npos);
         EXPECT_EQ(seen.icon, nullptr);
         if (answer == IDNO) {
-            EXPECT_EQ(form.FCharactors->Count(), 3) << "No changes nothing";
-            EXPECT_EQ(form.FRound, 2);
+            EXPECT_EQ(form.Play().Count(), 3) << "No changes nothing";
+            EXPECT_EQ(form.Play().Round(), 2);
         }
     }
-    EXPECT_EQ(form.FCharactors->Count(), 0);
-    EXPECT_EQ(form.FCurrent, -1);
-    EXPECT_EQ(form.FRound, 0);
+    EXPECT_EQ(form.Play().Count(), 0);
+    EXPECT_EQ(form.Play().Current(), -1);
+    EXPECT_EQ(form.Play().Round(), 0);
     EXPECT_EQ(form.ListView1.Count(), 0);
     EXPECT_EQ(form.ListBox1.Count(), 0);
     EXPECT_EQ(form.ListView2.Count(), 0);

@@ -125,10 +125,10 @@ TEST_F(MainFormTest, StartStateAsTheUserSeesIt) {
     EXPECT_EQ(b2.cy, form.Scale(21));
     EXPECT_EQ(WindowSize(form.ListView2.Handle()).cy, form.Scale(74));
     // Nothing is loaded: no character, empty lists.
-    EXPECT_EQ(form.FCurrent, -1);
+    EXPECT_EQ(form.Play().Current(), -1);
     EXPECT_EQ(form.ListBox1.Count(), 0);
     EXPECT_EQ(form.ListView2.Count(), 0);
-    EXPECT_EQ(form.FCharactors->Count(), 0);
+    EXPECT_EQ(form.Play().Count(), 0);
 }
 
 TEST_F(MainFormTest, ResourceEditsHaveTheirRanges) {
@@ -301,9 +301,9 @@ TEST_F(MainFormTest, AddedCharactersFillTheGmListAndSelectingShowsOne) {
     form.AddCharactor();
     FillDialogData("ボブ", tpcNow, tpcNone);
     form.AddCharactor();
-    EXPECT_EQ(form.FCurrent, -1) << "an added character does not become current";
+    EXPECT_EQ(form.Play().Current(), -1) << "an added character does not become current";
     ASSERT_EQ(form.ListView1.Count(), 2);
-    ASSERT_EQ(form.FCharactors->Count(), 2);
+    ASSERT_EQ(form.Play().Count(), 2);
     HWND gm = form.ListView1.Handle();
     EXPECT_EQ(CellText(gm, 0, 0), L"アリス");
     EXPECT_EQ(CellText(gm, 0, 1), L"25/30");
@@ -314,7 +314,7 @@ TEST_F(MainFormTest, AddedCharactersFillTheGmListAndSelectingShowsOne) {
     // Clicking a row in GM mode makes that character current.
     Choose(form.GMG1);
     form.ListView1.SetSelected(1, true);
-    EXPECT_EQ(form.FCurrent, 1);
+    EXPECT_EQ(form.Play().Current(), 1);
     EXPECT_EQ(WindowTextOf(form.HPLA.Handle()), L"体力");
     EXPECT_EQ(WindowTextOf(form.HPDSE.Handle()), L"25");
     EXPECT_FALSE(StyleVisible(form.MHPDSE.Handle()));
@@ -327,7 +327,7 @@ TEST_F(MainFormTest, AddedCharactersFillTheGmListAndSelectingShowsOne) {
     EXPECT_EQ(form.ListBox1.SelectedIndex(), -1);
 
     form.SelectCharactor(0);
-    EXPECT_EQ(form.FCurrent, 0);
+    EXPECT_EQ(form.Play().Current(), 0);
     EXPECT_TRUE(StyleVisible(form.MHPDSE.Handle()));
     EXPECT_EQ(WindowTextOf(form.MHPDSE.Handle()), L"30");
     EXPECT_TRUE(StyleVisible(form.FPDSE.Handle()));
@@ -335,14 +335,14 @@ TEST_F(MainFormTest, AddedCharactersFillTheGmListAndSelectingShowsOne) {
 
     // Switching modes changes neither the characters nor the current one.
     Choose(form.PLP1);
-    EXPECT_EQ(form.FCurrent, 0);
-    EXPECT_EQ(form.FCharactors->Count(), 2);
+    EXPECT_EQ(form.Play().Current(), 0);
+    EXPECT_EQ(form.Play().Count(), 2);
 }
 
 TEST_F(MainFormTest, ModifierRowsShowNameEffectRoundsAndTick) {
     FillDialogData("アリス");
     form.AddCharactor();
-    TTRPGBuffList& buffs = form.FCharactors->Items(0)->Buffs();
+    TTRPGBuffList& buffs = form.Play().Charactor(0)->Buffs();
     struct Buff {
         const char* name;
         std::vector<const char*> tags;
@@ -380,7 +380,7 @@ TEST_F(MainFormTest, ModifierRowsShowNameEffectRoundsAndTick) {
     TTRPGBuff* two = buffs.Items(3);
     EXPECT_EQ(CellText(list, 3, 1), W(two->Tags()[0]) + L"-1d");
     // No character current: nothing is written.
-    form.FCurrent = -1;
+    form.Play().Select(-1);
     form.ListView2.SetCell(0, 0, "x");
     form.UpdateBuffItem(0);
     EXPECT_EQ(CellText(list, 0, 0), L"x");
@@ -392,12 +392,12 @@ TEST_F(MainFormTest, CharacterDialogShellChangesNothing) {
     Choose(form.C1);
     auto seen = dialog.Result();
     EXPECT_TRUE(seen.found);
-    EXPECT_EQ(form.FCharactors->Count(), 0);
-    EXPECT_EQ(form.FCurrent, -1);
+    EXPECT_EQ(form.Play().Count(), 0);
+    EXPECT_EQ(form.Play().Current(), -1);
     // The dialog got the window's handler for its "追加" in GM mode.
     ASSERT_TRUE(charactorForm.OnAddCharactor);
     charactorForm.OnAddCharactor();
-    EXPECT_EQ(form.FCharactors->Count(), 1);
+    EXPECT_EQ(form.Play().Count(), 1);
     EXPECT_EQ(form.ListView1.Count(), 1);
     EXPECT_TRUE(IsWindowEnabled(form.Handle()));
 }
@@ -469,13 +469,13 @@ protected:
         });
         ASSERT_EQ(form.EntryOf(0), "alice");
         form.HPDSE.SetValue(7);
-        TTRPGBuff* blessing = form.FCharactors->Items(0)->Buffs().Add();
+        TTRPGBuff* blessing = form.Play().Charactor(0)->Buffs().Add();
         blessing->SetName("祝福");
         blessing->SetLeft(3);
         form.SelectCharactor(0);
     }
     void ExpectAlicesPlay() {
-        ASSERT_EQ(form.FCharactors->Count(), 1);
+        ASSERT_EQ(form.Play().Count(), 1);
         EXPECT_EQ(WindowTextOf(form.HPDSE.Handle()), L"7") << "the resources are play's";
         ASSERT_EQ(form.ListView2.Count(), 1) << "the modifier stays";
         EXPECT_EQ(CellText(form.ListView2.Handle(), 0, 2), L"3R");
@@ -513,8 +513,8 @@ TEST_F(CharacterDialogFlowTest, PlModeFirstOkAddsAndSelectsSecondOkReplacesAndDr
         PickEntry(L"alice");
         dialogtest::ClickToClose(charactorForm.Button1.Handle());
     });
-    ASSERT_EQ(form.FCharactors->Count(), 1);
-    EXPECT_EQ(form.FCurrent, 0);
+    ASSERT_EQ(form.Play().Count(), 1);
+    EXPECT_EQ(form.Play().Current(), 0);
     EXPECT_EQ(form.ListView1.SelectedIndex(), 0);
     EXPECT_EQ(GmRows(), (std::vector<std::wstring>{L"アリス"}));
     EXPECT_EQ(Macros(), (std::vector<std::wstring>{L"2d6+2 攻撃"}));
@@ -523,7 +523,7 @@ TEST_F(CharacterDialogFlowTest, PlModeFirstOkAddsAndSelectsSecondOkReplacesAndDr
     EXPECT_FALSE(StyleVisible(form.MMPDSE.Handle())) << "MP has a current value only";
 
     // A modifier on Alice, shown in the list.
-    TTRPGBuff* blessing = form.FCharactors->Items(0)->Buffs().Add();
+    TTRPGBuff* blessing = form.Play().Charactor(0)->Buffs().Add();
     blessing->SetName("祝福");
     blessing->Tags().Add("攻撃");
     blessing->SetEffectVal(1);
@@ -535,12 +535,12 @@ TEST_F(CharacterDialogFlowTest, PlModeFirstOkAddsAndSelectsSecondOkReplacesAndDr
         PickEntry(L"bob");
         dialogtest::ClickToClose(charactorForm.Button1.Handle());
     });
-    ASSERT_EQ(form.FCharactors->Count(), 1);
-    EXPECT_EQ(form.FCurrent, 0);
-    EXPECT_EQ(form.FCharactors->Items(0)->Name(), "ボブ");
+    ASSERT_EQ(form.Play().Count(), 1);
+    EXPECT_EQ(form.Play().Current(), 0);
+    EXPECT_EQ(form.Play().Charactor(0)->Name(), "ボブ");
     EXPECT_EQ(GmRows(), (std::vector<std::wstring>{L"ボブ"})) << "the GM list's row shows the new character";
     EXPECT_EQ(CellText(form.ListView1.Handle(), 0, 1), L"20/30");
-    EXPECT_EQ(form.FCharactors->Items(0)->Buffs().Count(), 0) << "the modifiers went with the old character";
+    EXPECT_EQ(form.Play().Charactor(0)->Buffs().Count(), 0) << "the modifiers went with the old character";
     EXPECT_EQ(form.ListView2.Count(), 0);
     EXPECT_EQ(Macros(), (std::vector<std::wstring>{L"1d100<=50 目星", L"CCB<=40 聞き耳"}));
 
@@ -550,7 +550,7 @@ TEST_F(CharacterDialogFlowTest, PlModeFirstOkAddsAndSelectsSecondOkReplacesAndDr
         dialogtest::ClickToClose(charactorForm.Button2.Handle());
     });
     EXPECT_EQ(GmRows(), (std::vector<std::wstring>{L"ボブ"}));
-    EXPECT_EQ(form.FCharactors->Items(0)->Name(), "ボブ");
+    EXPECT_EQ(form.Play().Charactor(0)->Name(), "ボブ");
 }
 
 TEST_F(CharacterDialogFlowTest, PlOkOnTheCharacterInPlayReloadsItAndKeepsWhatPlayDidToIt) {
@@ -562,7 +562,7 @@ TEST_F(CharacterDialogFlowTest, PlOkOnTheCharacterInPlayReloadsItAndKeepsWhatPla
     // In play: hurt, and blessed for three rounds.
     form.HPDSE.SetValue(7);
     form.MHPDSE.SetValue(35);  // the maximum moves the current value along: 12
-    TTRPGBuff* blessing = form.FCharactors->Items(0)->Buffs().Add();
+    TTRPGBuff* blessing = form.Play().Charactor(0)->Buffs().Add();
     blessing->SetName("祝福");
     blessing->Tags().Add("攻撃");
     blessing->SetEffectVal(1);
@@ -577,7 +577,7 @@ TEST_F(CharacterDialogFlowTest, PlOkOnTheCharacterInPlayReloadsItAndKeepsWhatPla
         PickEntry(L"alice");
         dialogtest::ClickToClose(charactorForm.Button1.Handle());
     });
-    ASSERT_EQ(form.FCharactors->Count(), 1);
+    ASSERT_EQ(form.Play().Count(), 1);
     EXPECT_EQ(Macros(), (std::vector<std::wstring>{L"2d6+2 攻撃", L"2d6 回避"})) << "the definitions are the file's";
     EXPECT_EQ(WindowTextOf(form.HPDSE.Handle()), L"12") << "the resources are play's";
     EXPECT_EQ(WindowTextOf(form.MHPDSE.Handle()), L"35");
@@ -645,15 +645,15 @@ TEST_F(CharacterDialogFlowTest, PlOkWithNoCharacterCurrentShowsTheOneChosenBesid
     kept.charactors = {bob, gone};
     kept.current = 1;
     ASSERT_EQ(form.RestoreSession(kept, root).leftOut, (std::vector<std::string>{"gone"}));
-    ASSERT_EQ(form.FCurrent, -1);
+    ASSERT_EQ(form.Play().Current(), -1);
     RunCharacterDialog([&] {
         PickEntry(L"carol");
         dialogtest::ClickToClose(charactorForm.Button1.Handle());
     });
-    ASSERT_EQ(form.FCharactors->Count(), 2);
-    EXPECT_EQ(form.FCurrent, 1);
+    ASSERT_EQ(form.Play().Count(), 2);
+    EXPECT_EQ(form.Play().Current(), 1);
     EXPECT_EQ(form.ListView1.SelectedIndex(), 1);
-    EXPECT_EQ(form.EntryOf(form.FCurrent), "carol");
+    EXPECT_EQ(form.EntryOf(form.Play().Current()), "carol");
     EXPECT_EQ(Macros(), (std::vector<std::wstring>{L"k20+3 威力"})) << "the character chosen, not Bob";
     EXPECT_EQ(WindowTextOf(form.HPDSE.Handle()), L"8");
 }
@@ -703,7 +703,7 @@ TEST_F(CharacterDialogFlowTest, GmModeThreeAddsThenCloseAppendRowsAndKeepTheCurr
         PickEntry(L"alice");
         dialogtest::ClickToClose(charactorForm.Button1.Handle());
     });
-    ASSERT_EQ(form.FCurrent, 0);
+    ASSERT_EQ(form.Play().Current(), 0);
     Choose(form.GMG1);
     std::wstring addCaption, closeCaption;
     RunCharacterDialog([&] {
@@ -718,10 +718,10 @@ TEST_F(CharacterDialogFlowTest, GmModeThreeAddsThenCloseAppendRowsAndKeepTheCurr
     EXPECT_EQ(addCaption, L"追加");
     EXPECT_EQ(closeCaption, L"閉じる");
     EXPECT_EQ(GmRows(), (std::vector<std::wstring>{L"アリス", L"ボブ", L"キャロル", L"アリス"}));
-    ASSERT_EQ(form.FCharactors->Count(), 4);
+    ASSERT_EQ(form.Play().Count(), 4);
     EXPECT_EQ(CellText(form.ListView1.Handle(), 2, 1), L"8/8");
     EXPECT_EQ(CellText(form.ListView1.Handle(), 2, 2), L"3/3");
-    EXPECT_EQ(form.FCurrent, 0) << "the current character stays as it was";
+    EXPECT_EQ(form.Play().Current(), 0) << "the current character stays as it was";
     EXPECT_EQ(form.ListView1.SelectedIndex(), 0);
     EXPECT_EQ(Macros(), (std::vector<std::wstring>{L"2d6+2 攻撃"}));
 }
@@ -805,8 +805,8 @@ TEST_F(MainFormTest, TargetMenuWithNoClientRunningSaysSoAndKeepsNoTarget) {
 TEST_F(MainFormTest, ExitClosesTheMainWindow) {
     Choose(form.N2);
     EXPECT_EQ(form.Handle(), nullptr);
-    EXPECT_EQ(form.FCharactors, nullptr) << "FormDestroy freed the characters";
-    EXPECT_EQ(form.FCurrent, -1);
+    EXPECT_EQ(form.Play().Count(), 0) << "FormDestroy freed the characters";
+    EXPECT_EQ(form.Play().Current(), -1);
 }
 
 }  // namespace

@@ -48,6 +48,9 @@ Session Full() {
     s.turn.swapped = true;
     s.command = "2d6+3 攻撃[祝福]";
     s.macro = 1;
+    s.macroLine = "2d6+{命中} 攻撃";
+    s.commandEdited = false;
+    s.announceStatus = true;
     s.search = "回避 ｶﾞｰﾄﾞ";
     s.window = {true, -1200, 40, 758, 560, true, 250, 180, 144};
     s.charactorDialogEntry = "戦士";
@@ -195,7 +198,11 @@ TEST(SessionFile, AnythingElseIsRefusedWithWhatIsWrong) {
         {"another JSON", R"({"kind":"character","data":{}})", "Karvelo のセッションではありません"},
         {"an array", "[1,2]", "Karvelo のセッションではありません"},
         {"invalid UTF-8", "{\"karvelo\":\"session\",\"command\":\"\x82\xa0\"}", "UTF-8として読めない文字があります"},
-        {"newer format", Edited([](Json& j) { j["version"] = 2; }), "新しい版の Karvelo のセッションです（形式 2。"},
+        {"newer format", Edited([](Json& j) { j["version"] = 3; }), "新しい版の Karvelo のセッションです（形式 3。"},
+        {"format 2 without the macro's line", Edited([](Json& j) { j.erase("macroLine"); }),
+         "「macroLine」がありません"},
+        {"text for a switch", Edited([](Json& j) { j["commandEdited"] = "no"; }),
+         "「commandEdited」の型が正しくありません（true か false"},
         {"field missing", Edited([](Json& j) { j.erase("round"); }), "「round」がありません"},
         {"text for a number", Edited([](Json& j) { j["round"] = "3"; }), "「round」の型が正しくありません（整数"},
         {"fraction", Edited([](Json& j) { j["characters"][0]["resources"][1]["now"] = 1.5; }),
@@ -258,20 +265,18 @@ TEST(SessionFile, AnEntryTheDialogCouldNotPreselectIsDropped) {
     EXPECT_EQ(FromJson(ToJson(s)).charactorDialogEntry, "");
 }
 
-TEST(SessionValues, ResourcesAreClampedAsTheMainWindowShowsThem) {
-    // clang-format off
-    struct Case {
-        int k;
-        std::int32_t value, now, max;
-    } cases[] = {
-        {0, 12000, 9999, 9999}, {0, -12000, -9999, 0}, {0, 25, 25, 25},
-        {1, 12000, 12000, 9999}, {3, -40, -40, 0},
-    };
-    // clang-format on
-    for (const Case& c : cases) {
-        EXPECT_EQ(ClampNow(c.k, c.value), c.now) << c.k << " " << c.value;
-        EXPECT_EQ(ClampMax(c.value), c.max) << c.value;
-    }
+TEST(SessionFile, AFileOfTheFirstFormatKeepsItsCommandBoxAndHasNoMacroLine) {
+    const Session back = FromJson(Edited([](Json& j) {
+        j["version"] = 1;
+        j.erase("macroLine");
+        j.erase("commandEdited");
+        j.erase("announceStatus");
+    }));
+    EXPECT_EQ(back.macro, 1);
+    EXPECT_EQ(back.macroLine, "") << "found again by its index and the command it composes";
+    EXPECT_TRUE(back.commandEdited) << "the box's text is kept as the first format kept it";
+    EXPECT_FALSE(back.announceStatus);
+    EXPECT_EQ(back.command, Full().command);
 }
 
 // ---------------------------------------------------------------- the writer
