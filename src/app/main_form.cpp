@@ -10,6 +10,7 @@
 #include "editors/buff_form.h"
 #include "editors/charactor_form.h"
 #include "editors/export_form.h"
+#include "model/status_command.h"
 #include "text/codepage.h"
 #include "ui/callback_guard.h"
 
@@ -103,6 +104,8 @@ void TMainForm::BuildMenus() {
     T6 = &T1->Submenu()->AddItem("修正１(&1)", [this] { T6Click(); });
     T7 = &T1->Submenu()->AddItem("修正２(&2)", [this] { T7Click(); });
     T8 = &T1->Submenu()->AddItem("修正３(&3)", [this] { T8Click(); });
+    N9 = &T1->Submenu()->AddItem("-");
+    T9 = &T1->Submenu()->AddItem("ステータスの変更を発言する(&S)", [this] { T9Click(); });
     auto ctrl = [](WORD vk, bool shift = false) { return ui::Shortcut{vk, true, shift}; };
     // The count goes on changing while its key is held, as an arrow does
     // in the count's box; the switches and the round act once a press.
@@ -147,7 +150,10 @@ void TMainForm::AttachHandlers() {
     R1->onClick = [this] { R1Click(); };
 
     ListBox1.onSelectionChanged = [this] { ListBox1Click(); };
-    ListBox1.onDoubleClick = [this] { Button1Click(&ListBox1); };
+    ListBox1.onDoubleClick = [this] {
+        // A status command's preview row is no macro to send.
+        if (!statusMode_) Button1Click(&ListBox1);
+    };
     ListBox1.onEnter = [this](bool shift) { SendSelectedMacro(shift); };
     ListBox1.onCharacter = [this](wchar_t ch) {
         // "/" goes to the search box, as in a web page (the full-width one
@@ -157,7 +163,10 @@ void TMainForm::AttachHandlers() {
         return true;
     };
     SearchBox1.onChange = [this] { SearchBox1Change(); };
-    SearchBox1.onEnter = [this](bool shift) { SendSelectedMacro(shift); };
+    SearchBox1.onEnter = [this](bool shift) {
+        if (statusMode_) ApplyStatusCommand();
+        else SendSelectedMacro(shift);
+    };
     // The command box may hold a line edited by hand: Ctrl+Enter sends it
     // as the large button does (Enter alone stays what it was).
     Memo1.onCtrlEnter = [this] { Button1Click(&Button1); };
@@ -674,7 +683,7 @@ void TMainForm::SelectCharactor(int index) {
     ShowCharactor();
     // While the box holds words, its first match is picked, as at a
     // keystroke; with none, no macro is (nor composed).
-    if (!text::SearchQuery(SearchBox1.Text()).Empty() && ListBox1.Count() > 0) {
+    if (!statusMode_ && !text::SearchQuery(SearchBox1.Text()).Empty() && ListBox1.Count() > 0) {
         PickRow(0);
         ComposeCommand();
     }
@@ -706,9 +715,15 @@ void TMainForm::ShowCharactor() {
         macros_.Reserve(static_cast<std::size_t>(c->Message().Count()));
         for (int i = 0; i < c->Message().Count(); ++i) macros_.Add(c->Message().Items(i)->Text());
         // The search box keeps its words: a GM looking for one kind of roll
-        // walks through the characters with them.
-        ListBox1.ReplaceItems(macros_.Matching(text::SearchQuery(SearchBox1.Text())), macros_.Texts());
-        ListBox1.SetSelectedIndex(ListBox1.RowOf(FPlay.PickedMacro()));
+        // walks through the characters with them; a status command is
+        // previewed for the character now current.
+        if (status::IsCommand(SearchBox1.Text())) {
+            ShowStatusPreview();
+        } else {
+            statusMode_ = false;
+            ListBox1.ReplaceItems(macros_.Matching(text::SearchQuery(SearchBox1.Text())), macros_.Texts());
+            ListBox1.SetSelectedIndex(ListBox1.RowOf(FPlay.PickedMacro()));
+        }
 
         ListView2.Clear();
         for (int i = 0; i < c->Buffs().Count(); ++i) UpdateBuffItem(ListView2.AddRow(""));
@@ -771,6 +786,10 @@ void TMainForm::FillBuffItems() {
 }
 
 void TMainForm::PLP1Click(ui::MenuItem& sender) {
+    struct GmMode {
+        TMainForm& form;
+        ~GmMode() { form.FPlay.SetGmMode(form.GMG1->Checked()); }
+    } mode{*this};
     const int change = mainform::ModeWidthChange(gmListWidth_, Dpi());
     bool mustNotShrink = false;
     int widen = 0;
@@ -822,6 +841,8 @@ void TMainForm::PickRow(int row) {
 void TMainForm::SyncPick() { FPlay.PickMacro(SelectedMacro()); }
 
 void TMainForm::ListBox1Click() {
+    // The preview rows of a status command are no macros.
+    if (statusMode_) return;
     SyncPick();
     ComposeCommand();
 }
@@ -829,8 +850,21 @@ void TMainForm::ListBox1Click() {
 int TMainForm::SelectedMacro() const { return ListBox1.ItemAt(ListBox1.SelectedIndex()); }
 
 void TMainForm::SearchBox1Change() {
-    const text::SearchQuery query(SearchBox1.Text());
-    ListBox1.ShowItems(macros_.Matching(query), macros_.Texts());
+    const std::string line = SearchBox1.Text();
+    if (status::IsCommand(line)) {
+        ShowStatusPreview();
+        return;
+    }
+    const text::SearchQuery query(line);
+    if (statusMode_) {
+        // Back from a status command: the macros again, the one picked
+        // before it still picked.
+        statusMode_ = false;
+        ListBox1.ReplaceItems(macros_.Matching(query), macros_.Texts());
+        ListBox1.SetSelectedIndex(ListBox1.RowOf(FPlay.PickedMacro()));
+    } else {
+        ListBox1.ShowItems(macros_.Matching(query), macros_.Texts());
+    }
     SyncPick();
     // An emptied box shows every macro again, the one picked still picked.
     if (query.Empty() || ListBox1.Count() == 0) return;
@@ -910,8 +944,14 @@ void TMainForm::Button1Click(const void* sender) {
         const ui::Button& button = *static_cast<const ui::Button*>(sender);
         pressEnter = button.Text() == "直接発言";
     }
+    SendLine(Memo1.Text(), pressEnter);
+    // The next turn starts by typing, once the user is back from the client.
+    FocusSearchBox();
+}
+
+void TMainForm::SendLine(const std::string& text, bool pressEnter) {
     if (!FDestEditForm) return;
-    const bool found = FDestEditForm->SendText(Memo1.Text(), pressEnter);
+    const bool found = FDestEditForm->SendText(text, pressEnter);
     // A target found again at the send (restarted, or kept from the last
     // run) may have become the target only now.
     SetText("Karvelo : " + FDestEditForm->DestName());
@@ -922,8 +962,43 @@ void TMainForm::Button1Click(const void* sender) {
                   "送り先「" + session::TargetName(CapturedTarget()) +
                       "」が見つからないため、送りませんでした。起動し直したときは、次に送るときにまた探します");
     }
-    // The next turn starts by typing, once the user is back from the client.
-    FocusSearchBox();
+}
+
+// ---------------------------------------------------------------- status commands
+
+void TMainForm::ShowStatusPreview() {
+    statusMode_ = true;
+    const PlayTable::StatusPreview preview = FPlay.PreviewStatus(SearchBox1.Text());
+    ListBox1.BeginUpdate();
+    ListBox1.Clear();
+    for (const std::string& row : preview.rows) ListBox1.Add(row);
+    ListBox1.EndUpdate();
+}
+
+void TMainForm::ApplyStatusCommand() {
+    const PlayTable::StatusPreview applied = FPlay.ApplyStatus(SearchBox1.Text());
+    if (!applied.valid) {
+        MessageBeep(MB_OK);
+        return;
+    }
+    if (applied.target == FPlay.Current()) {
+        for (int k = 0; k < ParamCount; ++k) ShowResource(k);
+    }
+    UpdateCharactorItem(applied.target);
+    SessionChanged();
+    // Done: the box empties, and the macros come back.
+    SearchBox1.SetText("");
+    if (T9->Checked()) {
+        // Applied whatever becomes of the line: a target that cannot take
+        // it raises the delivery's usual error.
+        SendLine(applied.announcement, true);
+        FocusSearchBox();
+    }
+}
+
+void TMainForm::T9Click() {
+    T9->SetChecked(!T9->Checked());
+    SessionChanged();
 }
 
 void TMainForm::CheckBox2Click() {

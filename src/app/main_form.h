@@ -166,6 +166,17 @@ public:
     void T6Click();  // "修正１(&1)": ad-hoc modifier 1 on or off
     void T7Click();  // "修正２(&2)"
     void T8Click();  // "修正３(&3)"
+    // "ステータスの変更を発言する(&S)": on or off; while on, each status
+    // command applied is also said in the channel.
+    void T9Click();
+
+    // Status commands typed into the search box (":HP-5"). The rows of the
+    // macro list show what the line would change; Enter applies it.
+    void ShowStatusPreview();
+    // Enter on a status command: a valid one is applied as typing the new
+    // values into the number boxes would, the box emptied, the change said
+    // in the channel when T9 is on; an invalid one changes nothing (a beep).
+    void ApplyStatusCommand();
 
     // Menus.
     ui::Menu MainMenu1{ui::Menu::Kind::Bar};
@@ -195,6 +206,8 @@ public:
     ui::MenuItem* T6 = nullptr;    // "修正１(&1)", Ctrl+1
     ui::MenuItem* T7 = nullptr;    // "修正２(&2)", Ctrl+2
     ui::MenuItem* T8 = nullptr;    // "修正３(&3)", Ctrl+3
+    ui::MenuItem* N9 = nullptr;    // separator
+    ui::MenuItem* T9 = nullptr;    // "ステータスの変更を発言する(&S)", checked while on
     // The modifier list's right-click menu.
     ui::Menu PopupMenu1{ui::Menu::Kind::Popup};
     ui::MenuItem* A1 = nullptr;  // "編集(&E)"
@@ -355,6 +368,12 @@ private:
     // change handlers, which read the controls into the table, stand by.
     bool showingCharactor_ = false;
     bool showingTurn_ = false;
+    // The search box holds a status command: the macro list shows its
+    // preview rows, no macro.
+    bool statusMode_ = false;
+    // Sends a line through the target dialog as the send buttons do, and
+    // tells on the notice line when the target is not found.
+    void SendLine(const std::string& text, bool pressEnter);
 };
 
 }  // namespace karvelo

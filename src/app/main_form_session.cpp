@@ -78,6 +78,7 @@ session::Session TMainForm::CaptureSession() const {
     s.target = CapturedTarget();
     FPlay.CaptureInto(s, Memo1.Text());
     s.search = SearchBox1.Text();
+    s.announceStatus = T9 && T9->Checked();
     WINDOWPLACEMENT wp{sizeof wp};
     if (Handle() && GetWindowPlacement(Handle(), &wp)) {
         const RECT& r = wp.rcNormalPosition;
@@ -123,6 +124,7 @@ TMainForm::ResumeReport TMainForm::RestoreSession(const session::Session& s, con
             ReadWholeFile(rootFolder + text::SjisToWide(folder + entry + ".txt"), kMaxCharactorFileBytes));
     };
     report.leftOut = FPlay.Restore(s, read);
+    FPlay.SetGmMode(GMG1->Checked());
     {
         ui::DetachGuard selecting(ListView1.onItemSelected);
         for (int i = 0; i < FPlay.Count(); ++i) UpdateCharactorItem(ListView1.AddRow(""));
@@ -132,6 +134,7 @@ TMainForm::ResumeReport TMainForm::RestoreSession(const session::Session& s, con
     }
     UpdateRoundCaption();
     ShowTurn();
+    T9->SetChecked(s.announceStatus);
     // The search box's words before the character shows: its list comes
     // filtered by them.
     {

@@ -340,6 +340,99 @@ TEST_F(KeysTest, AHeldKeySwitchesAndAdvancesTheRoundOnceAndStepsTheCountAtEachRe
     EXPECT_EQ(Search(), L"rongurr");
 }
 
+// ---------------------------------------------------------------- status commands
+
+// A status command typed into the search box: the list previews it, Enter
+// applies it as typing the value into the number box would, and the box
+// empties with the macros back as they were.
+TEST_F(KeysTest, AStatusCommandIsPreviewedAppliedWithEnterAndShownInTheBoxesAndTheGmList) {
+    Choose(form.GMG1);
+    AddCharactor("レオン", kFighter);
+    form.ListView1.SetSelected(0, true);
+    Type(L"dame");
+    ASSERT_EQ(Box(), kDamage);
+    Ctrl('F');
+    Type(L":体力-5 mp=");
+    EXPECT_EQ(Rows(), (std::vector<std::wstring>{L"体力 25 → 20", L"× mp=：数がありません"}))
+        << "a line being typed says what is missing";
+    Type(L"8");
+    EXPECT_EQ(Rows(), (std::vector<std::wstring>{L"体力 25 → 20", L"MP 10 → 8"}));
+    EXPECT_EQ(form.ListBox1.SelectedIndex(), -1);
+    EXPECT_EQ(WindowTextOf(form.HPDSE.Handle()), L"25") << "nothing changes before Enter";
+    EXPECT_EQ(Box(), kDamage);
+    Press(VK_DOWN);  // the arrows go through the rows; no macro is picked by them
+    EXPECT_EQ(Box(), kDamage);
+
+    Press(VK_RETURN);
+    EXPECT_EQ(WindowTextOf(form.HPDSE.Handle()), L"20");
+    EXPECT_EQ(WindowTextOf(form.MPDSE.Handle()), L"8");
+    EXPECT_EQ(CellText(form.ListView1.Handle(), 0, 1), L"20/30");
+    EXPECT_EQ(CellText(form.ListView1.Handle(), 0, 2), L"8");
+    EXPECT_EQ(Search(), L"") << "the box empties";
+    EXPECT_EQ(Rows().size(), kFighter.size()) << "the macros are back";
+    EXPECT_EQ(Selected(), kDamage) << "the macro picked before is still picked";
+    EXPECT_EQ(GetFocus(), form.SearchBox1.Handle());
+
+    // The maximum; the current value follows it. Full width as the input
+    // method gives it.
+    Type(L"：体力／＋５");
+    EXPECT_EQ(Rows(), std::vector<std::wstring>{L"体力 20/30 → 25/35"});
+    Press(VK_RETURN);
+    EXPECT_EQ(WindowTextOf(form.HPDSE.Handle()), L"25");
+    EXPECT_EQ(WindowTextOf(form.MHPDSE.Handle()), L"35");
+
+    // A value past the box's limit is held at it.
+    Type(L":体力-20000");
+    EXPECT_EQ(Rows(), std::vector<std::wstring>{L"体力 25 → -9999（下限）"});
+    Press(VK_ESCAPE);
+    EXPECT_EQ(Search(), L"") << "Esc leaves the command as it leaves a search";
+    EXPECT_EQ(WindowTextOf(form.HPDSE.Handle()), L"25");
+    EXPECT_EQ(Selected(), kDamage);
+}
+
+TEST_F(KeysTest, ARefusedStatusCommandSaysWhyAndLeavesEverythingAsItWas) {
+    AddCharactor("レオン", kFighter);
+    form.SelectCharactor(0);
+    struct Case {
+        std::wstring typed;
+        std::wstring row;
+    } cases[] = {
+        {L":体力-2d6", L"× 体力-2d6：ダイスは振りません。ダイスボットで振って、出た数を書いてください"},
+        {L":HQ-1", L"× HQ-1：「HQ」というステータスはありません（体力、MP、FP）"},
+        {L":体力-1/0", L"× 体力-1/0：0で割ることはできません"},
+        {L":体力-(12-{装甲})", L"× 体力-(12-{装甲})：変数「装甲」がありません"},
+    };
+    for (const Case& c : cases) {
+        Ctrl('F');
+        Type(c.typed);
+        EXPECT_EQ(Rows(), std::vector<std::wstring>{c.row}) << W(text::WideToSjis(c.typed));
+        Press(VK_RETURN);
+        EXPECT_EQ(Search(), c.typed) << "Enter changed nothing: the line stays to be mended";
+        EXPECT_EQ(WindowTextOf(form.HPDSE.Handle()), L"25");
+    }
+}
+
+TEST_F(KeysTest, InGmModeAStatusCommandNamesAnotherCharacterWithAnAt) {
+    Choose(form.GMG1);
+    AddCharactor("レオン", kFighter);
+    AddCharactor("ゴブリン", {"2d6 攻撃"});
+    AddCharactor("ゴブリンシャーマン", {"2d6 魔法"});
+    form.ListView1.SetSelected(0, true);
+    Type(L":体力-3 @ごぶりん");
+    EXPECT_EQ(Rows(), std::vector<std::wstring>{L"[ゴブリン] 体力 25 → 22"}) << "the whole name among longer ones";
+    Ctrl('F');
+    Type(L":体力-3 @ゴブ");
+    EXPECT_EQ(Rows(),
+              std::vector<std::wstring>{L"× 「ゴブ」に当たるキャラクターが2人います（ゴブリン、ゴブリンシャーマン）"});
+    Ctrl('F');
+    Type(L":体力-3 @シャーマン");
+    Press(VK_RETURN);
+    EXPECT_EQ(CellText(form.ListView1.Handle(), 2, 1), L"22/30");
+    EXPECT_EQ(CellText(form.ListView1.Handle(), 0, 1), L"25/30");
+    EXPECT_EQ(form.Play().Current(), 0) << "the current character stays";
+    EXPECT_EQ(WindowTextOf(form.HPDSE.Handle()), L"25");
+}
+
 class SendKeysTest : public KeysTest {
 protected:
     // Keys that send: the send brings the client to the front, and what is
@@ -428,6 +521,24 @@ TEST_F(SendKeysTest, CtrlEnterSendsTheCommandBoxAsEditedAndEnterWithoutAPickSend
     ClientIsDone();
     EXPECT_TRUE(client.LinesStarting(L"sent ").empty());
     EXPECT_EQ(client.LinesStarting(L"text input ").back(), L"text input " + kDamage + L" 二刀流");
+}
+
+// With "ステータスの変更を発言する" on, an applied change is also said in the
+// channel, through the same delivery as the send buttons.
+TEST_F(SendKeysTest, AnAppliedStatusChangeIsAnnouncedWhenAskedTo) {
+    Type(L":体力-5");
+    Press(VK_RETURN);
+    ClientIsDone();
+    EXPECT_TRUE(client.LinesStarting(L"sent ").empty()) << "off by default";
+    EXPECT_EQ(WindowTextOf(form.HPDSE.Handle()), L"20");
+
+    Choose(form.T9);
+    Type(L":体力+3 mp-1");
+    EXPECT_TRUE(Sending(Chord({}, VK_RETURN), [&] { return !client.LinesStarting(L"sent ").empty(); }));
+    EXPECT_EQ(client.LinesStarting(L"sent "), std::vector<std::wstring>{L"sent [レオン] 体力 : 20 → 23、MP : 10 → 9"});
+    ComeBack();
+    EXPECT_EQ(WindowTextOf(form.HPDSE.Handle()), L"23");
+    EXPECT_EQ(Search(), L"");
 }
 
 }  // namespace
