@@ -380,5 +380,89 @@ TEST_F(ResumeTest, AReturningPlayersFirstRollOfAKnownMacroTakesFiveKeystrokes) {
     EXPECT_EQ(k.Close(), 0u);
 }
 
+// Last night's fighter, his damage picked; his file edited since.
+const char* const kLeonHead =
+    "レオン\r\n[Params]\r\nHP=24/24\r\nMP=8/8\r\nフェイト=3/3\r\nFMP=\r\n[Values]\r\n筋力 = 5\r\n"
+    "ロングソード = {筋力}+4 {武器}\r\n[Messages]\r\n";
+
+TEST_F(ResumeTest, TheMacroComesBackByItsLineAndAStatusCommandSurvivesAKill) {
+    session::Session s;
+    session::Charactor leon;
+    leon.entry = "leon";
+    leon.resources = {session::Resource{24, 24}, session::Resource{8, 8}, session::Resource{3, 3}, {}};
+    s.charactors = {leon};
+    s.current = 0;
+    s.macro = 1;
+    s.macroLine = "2d6+{ロングソード} ダメージ[ロングソード]";
+    s.command = "2d6+9 ダメージ[ロングソード]";
+    s.commandEdited = false;
+    struct Case {
+        const char* what;
+        std::string messages;  // the file's macros now
+        LRESULT row;           // the row picked
+        std::wstring command;
+    } cases[] = {
+        {"a line added above it: the same macro, recomposed from the file",
+         "1d6 キック\r\n2d6+7 命中判定[ロングソード]\r\n2d6+{ロングソード}+1 ダメージ[ロングソード]\r\n"
+         "2d6+{ロングソード} ダメージ[ロングソード]\r\n",
+         3, L"2d6+5+4 ダメージ[ロングソード]"},
+        {"its own text edited: nothing picked, and no old line to send",
+         "2d6+7 命中判定[ロングソード]\r\n2d6+{ロングソード}+1 ダメージ[ロングソード]\r\n", LB_ERR, L""},
+    };
+    for (const Case& c : cases) {
+        Put(L"Settings\\leon.txt", std::string(kLeonHead) + c.messages);
+        Put(L"session.json", session::ToJson(s));
+        Karvelo k(folder);
+        ASSERT_TRUE(k.Started()) << c.what;
+        MainControls m(k.main);
+        EXPECT_EQ(SendMessageW(m.macros, LB_GETCURSEL, 0, 0), c.row) << c.what;
+        EXPECT_EQ(TextOf(m.command), c.command) << c.what;
+        EXPECT_EQ(k.Close(), 0u);
+    }
+
+    // A status command typed into the search box, applied with Enter; the
+    // process ended once the file holds it.
+    {
+        Karvelo k(folder);
+        ASSERT_TRUE(k.Started());
+        MainControls m(k.main);
+        SetForegroundWindow(k.main);
+        ASSERT_TRUE(WaitUntil([&] {
+            GUITHREADINFO info{sizeof info};
+            return GetForegroundWindow() == k.main &&
+                   GetGUIThreadInfo(GetWindowThreadProcessId(k.main, nullptr), &info) && info.hwndFocus == m.search;
+        }));
+        std::vector<INPUT> keys;
+        for (wchar_t ch : std::wstring(L":HP-(12-{筋力})")) {
+            for (bool up : {false, true}) {
+                INPUT in{};
+                in.type = INPUT_KEYBOARD;
+                in.ki.wScan = ch;
+                in.ki.dwFlags = KEYEVENTF_UNICODE | (up ? KEYEVENTF_KEYUP : 0);
+                keys.push_back(in);
+            }
+        }
+        for (bool up : {false, true}) {
+            INPUT in{};
+            in.type = INPUT_KEYBOARD;
+            in.ki.wVk = VK_RETURN;
+            in.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+            keys.push_back(in);
+        }
+        SendInput(static_cast<UINT>(keys.size()), keys.data(), sizeof(INPUT));
+        ASSERT_TRUE(WaitUntil([&] {
+            auto kept = Kept();
+            return kept && kept->charactors.size() == 1 && kept->charactors[0].resources[0].now == 17;
+        })) << "24 - (12 - 5)";
+        EXPECT_EQ(TextOf(m.search), L"");
+        k.Kill();
+    }
+    Karvelo k(folder);
+    ASSERT_TRUE(k.Started());
+    MainControls m(k.main);
+    EXPECT_EQ(TextOf(m.Dial(0)), L"17");
+    EXPECT_EQ(k.Close(), 0u);
+}
+
 }  // namespace
 }  // namespace karvelo
