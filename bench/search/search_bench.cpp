@@ -20,6 +20,10 @@
 // for what a keystroke costs the window whatever the list, a character of
 // 20 of them. There a key is done when the list is filtered, its first
 // match picked and composed into the command box, and the window painted.
+// Last, a status command typed into that window's search box in GM mode,
+// with ten characters of 2,000 macros in play: a key is done when the list
+// shows the command's preview rows, painted; Esc brings the 2,000 macros
+// back.
 //
 //   search_bench.exe [rounds]        (default 5)
 #include <windows.h>
@@ -146,6 +150,9 @@ public:
 // away, and clearing brings it back.
 const std::wstring kSearches[] = {L"kaunta-", L"ぱんち 2d6", L"ccb", L"shi-rudo", L"回避", L"faia", L"faia 全力3"};
 
+// Status commands as a game master types them after the dice bot's reply.
+const std::wstring kStatusCommands[] = {L":HP-12", L":HP-(12-{装甲}) MP-2", L":HP/+5 @キャラ7"};
+
 // What is typed into, and what tells that a key has been dealt with.
 struct Target {
     HWND box = nullptr;                            // the search box
@@ -202,8 +209,12 @@ void TypeSearches(const Target& t, const text::SearchList& lines, Timings& out) 
 struct Figures {
     Timings ways[3];
     std::vector<double> fills[3], fillsHandled[3];
-    // The main window: 2,000 macros, and 20.
-    Timings large, small;
+    // The main window: 2,000 macros, and 20; status commands at a GM table
+    // of ten characters of 2,000.
+    Timings large, small, status;
+    // Of the status commands' keys, the first (":"), which takes the list
+    // from the 2,000 macros to the preview.
+    std::vector<double> statusFirst;
 };
 
 // The user, on a thread of its own while the window runs the message loop.
@@ -245,7 +256,19 @@ public:
         std::vector<std::string> all = Macros();
         Add("2,000", all);
         Add("20", std::vector<std::string>(all.begin(), all.begin() + 20));
+        // The GM table of the status commands: nine more of 2,000.
+        for (int i = 1; i <= 9; ++i) Add(("キャラ" + std::to_string(i)).c_str(), all);
         f.SelectCharactor(0);
+        // The rows of each status command's preview, key by key, for the
+        // user to know when a key is done.
+        f.Play().SetGmMode(true);
+        for (const std::wstring& s : kStatusCommands) {
+            std::vector<int> rows;
+            for (size_t n = 1; n <= s.size(); ++n)
+                rows.push_back(static_cast<int>(f.Play().PreviewStatus(text::WideToSjis(s.substr(0, n))).rows.size()));
+            statusRows.push_back(rows);
+        }
+        f.Play().SetGmMode(false);
         // The window's own handler, timed; the user waits for the event.
         f.SearchBox1.onChange = [this, filter = f.SearchBox1.onChange] {
             const double start = Now();
@@ -270,11 +293,20 @@ public:
     TApplication app;
     HANDLE done = nullptr;
     std::atomic<double> handled{0};
+    std::vector<std::vector<int>> statusRows;
 
 private:
     void Add(const char* name, const std::vector<std::string>& macros) {
         TTRPGCharactorData& d = app.CharactorForm.Data();
         d.SetName(name);
+        d.SetHP_Name("HP");
+        d.SetMP_Name("MP");
+        d.SetHP_Now(24);
+        d.SetHP_Max(30);
+        d.SetMP_Now(10);
+        d.SetMP_Max(12);
+        d.Values().Clear();
+        d.Values().Add("装甲 = 3");
         d.Message().Clear();
         for (const std::string& m : macros) d.Message().Add(m);
         app.MainForm.AddCharactor();
@@ -294,6 +326,31 @@ void PlayMainWindow(MainWindow& w, int rounds, Figures& out) {
     if (SendMessageW(w.app.MainForm.ListBox1.Handle(), LB_GETCOUNT, 0, 0) != small.Count())
         throw std::runtime_error("the small character did not become current");
     for (int round = 0; round < rounds; ++round) TypeSearches(w.Typing(), small, out.small);
+
+    // GM mode, the first character current again: status commands.
+    PostMessageW(main, WM_COMMAND, static_cast<WPARAM>(w.app.MainForm.GMG1->Id()), 0);
+    row.iItem = 0;
+    SendMessageW(w.app.MainForm.ListView1.Handle(), LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&row));
+    const Target t = w.Typing();
+    for (int round = 0; round < rounds; ++round) {
+        for (size_t c = 0; c < std::size(kStatusCommands); ++c) {
+            const std::wstring& s = kStatusCommands[c];
+            for (size_t n = 0; n < s.size(); ++n) {
+                out.status.keys.push_back(Act(
+                    t, [&] { PostMessageW(t.box, WM_CHAR, s[n], 1); }, w.statusRows[c][n]));
+                out.status.keysHandled.push_back(*t.handled);
+                if (n == 0) out.statusFirst.push_back(out.status.keys.back());
+            }
+            out.status.clears.push_back(Act(
+                t,
+                [&] {
+                    PostMessageW(t.box, WM_KEYDOWN, VK_ESCAPE, 1);
+                    PostMessageW(t.box, WM_KEYUP, VK_ESCAPE, 0xC0000001);
+                },
+                kMacros));
+            out.status.clearsHandled.push_back(*t.handled);
+        }
+    }
 }
 
 // What 2,000 rows of a list cost, piece by piece, on the window's thread
@@ -461,6 +518,22 @@ int main(int argc, char** argv) {
                         *std::max_element(t->clears.begin(), t->clears.end()));
         }
         std::printf("  %-38s %10s %10s\n", "target (2,000 macros)", "< 16 ms", "< 33 ms");
+        std::printf(
+            "A status command typed into the same search box in GM mode, ten characters of 2,000 macros in\n"
+            "play: from the key posted to the list showing the command's preview rows, painted; clearing\n"
+            "(Esc) brings the 2,000 macros back; medians (%zu keystrokes, %zu clearings):\n",
+            figures.status.keys.size(), figures.status.clears.size());
+        std::printf("  %-38s %7.1f ms %7.1f ms\n", "status command", Median(figures.status.keys),
+                    Median(figures.status.clears));
+        std::printf("  %-38s %7.1f ms %7.1f ms\n", "  of which the handler", Median(figures.status.keysHandled),
+                    Median(figures.status.clearsHandled));
+        std::printf("  %-38s %7.1f ms %7.1f ms\n", "  the slowest",
+                    *std::max_element(figures.status.keys.begin(), figures.status.keys.end()),
+                    *std::max_element(figures.status.clears.begin(), figures.status.clears.end()));
+        std::printf("  %-38s %7.1f ms\n", "  the first key, \":\" (2,000 rows go)", Median(figures.statusFirst));
+        std::printf("  %-38s %7.1f ms %7.1f ms\n", "beside it: a search keystroke (2,000)", Median(figures.large.keys),
+                    Median(figures.large.clears));
+        std::printf("  %-38s %10s\n", "target (status command)", "< 16 ms");
         std::printf("Rows shown after each key:");
         for (const std::wstring& s : kSearches) {
             std::printf("\n ");

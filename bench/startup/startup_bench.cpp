@@ -97,6 +97,9 @@ std::string GmSession() {
     s.round = 5;
     s.macro = 10;
     s.command = "2d6+3 x";
+    // The window's place, as every session the program writes keeps it: the
+    // GM mode's width at 96 DPI.
+    s.window = {true, 40, 30, 766, 537, false, 217, 215, 96};
     return session::ToJson(s);
 }
 
@@ -261,7 +264,7 @@ int main(int argc, char** argv) {
                 *std::min_element(without.begin(), without.end()), *std::max_element(without.begin(), without.end()));
     std::printf("  %-44s %7.1f ms  (min %.1f, max %.1f)\n", "karvelo.exe resuming the session", Median(with),
                 *std::min_element(with.begin(), with.end()), *std::max_element(with.begin(), with.end()));
-    std::printf("  resuming's ratio to a start without a session: %.2f  (target: 1.50 or less)\n",
+    std::printf("  resuming's ratio to a start without a session: %.2f  (target: 1.25 or less)\n",
                 Median(with) / Median(without));
     return 0;
 }

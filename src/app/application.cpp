@@ -17,13 +17,14 @@ TApplication::~TApplication() {
 }
 
 bool TApplication::CreateForms(const session::Session* resume, const std::wstring& rootFolder,
-                               TMainForm::ResumeReport* report) {
+                               TMainForm::ResumeReport* report, std::future<RestoredPlay>* early) {
     TMainForm::ResumeReport resumed;
     if (resume) {
         // The window shows what was resumed from its first paint: the GM
         // list is needed at once, the dialogs only for the target.
         if (!MainForm.Create(/*deferGmList=*/false)) return false;
-        resumed = MainForm.RestoreSession(*resume, rootFolder);
+        resumed = early && early->valid() ? MainForm.RestoreSession(*resume, early->get())
+                                          : MainForm.RestoreSession(*resume, rootFolder);
         MainForm.ShowPlaced();
     } else {
         if (!MainForm.Create(/*deferGmList=*/true)) return false;

@@ -1,6 +1,8 @@
 #pragma once
 // The application object: the seven windows, created once at start-up in a
 // fixed order and freed at exit, and the message loop.
+#include <future>
+
 #include "app/main_form.h"
 #include "delivery/dest_edit_form.h"
 #include "editors/buff_form.h"
@@ -25,9 +27,10 @@ public:
     // With a session to resume, the main window shows it as it shows (its
     // characters read from rootFolder\Settings), and the target is looked
     // for once the dialogs are there; `report` tells what could not be
-    // brought back.
+    // brought back. `early`, when valid, gives the characters read and
+    // decoded on another thread while the main window was made.
     bool CreateForms(const session::Session* resume = nullptr, const std::wstring& rootFolder = {},
-                     TMainForm::ResumeReport* report = nullptr);
+                     TMainForm::ResumeReport* report = nullptr, std::future<RestoredPlay>* early = nullptr);
     // Runs the message loop until the main window closes.
     int Run();
 

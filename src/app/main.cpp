@@ -2,6 +2,7 @@
 #include <windows.h>
 
 #include <exception>
+#include <future>
 #include <optional>
 
 #include "app/application.h"
@@ -24,9 +25,17 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
         const std::wstring folder = FolderOf(ui::ExecutablePath());
         TSessionKeeper keeper(folder);
         const std::optional<session::Session> kept = keeper.Open();
+        // The characters of a session to resume are read and the current one
+        // decoded on a thread of their own while the main window is made:
+        // neither needs the other, and done after it they would hold the
+        // window back from showing by as long again.
+        std::future<RestoredPlay> early;
+        if (kept && !kept->charactors.empty())
+            early = std::async(std::launch::async,
+                               [&kept, &folder] { return RestorePlay(*kept, TMainForm::SettingsReader(folder)); });
         TApplication app;
         TMainForm::ResumeReport report;
-        if (!app.CreateForms(kept ? &*kept : nullptr, folder, &report)) return 1;
+        if (!app.CreateForms(kept ? &*kept : nullptr, folder, &report, &early)) return 1;
         keeper.Attach(app.MainForm, report);
         return app.Run();
     } catch (...) {

@@ -271,6 +271,13 @@ public:
     // windows, the character dialog's entry. Characters other than the
     // current one are decoded when first shown.
     ResumeReport RestoreSession(const session::Session& s, const std::wstring& rootFolder);
+    // The same with the characters already read and decoded (RestorePlay,
+    // which a start runs beside the window's making).
+    ResumeReport RestoreSession(const session::Session& s, RestoredPlay play);
+    // Reads a character file of the Settings folder below rootFolder (the
+    // folder holding Settings) for a resume.
+    static PlayTable::ReadEntry SettingsReader(const std::wstring& rootFolder,
+                                               const std::string& settingsFolder = "Settings\\");
     // The window's place and splitters from a kept session, before the
     // window shows: scaled from the DPI they were kept at to the one of the
     // monitor the window lands on, raised to the window's minimum there and

@@ -95,35 +95,45 @@ session::Session TMainForm::CaptureSession() const {
     return s;
 }
 
+PlayTable::ReadEntry TMainForm::SettingsReader(const std::wstring& rootFolder, const std::string& settingsFolder) {
+    return [rootFolder, settingsFolder](const std::string& entry) {
+        return ReadWholeFile(rootFolder + text::SjisToWide(settingsFolder + entry + ".txt"), kMaxCharactorFileBytes);
+    };
+}
+
 TMainForm::ResumeReport TMainForm::RestoreSession(const session::Session& s, const std::wstring& rootFolder) {
+    // The characters, re-read from their files: edits made since take
+    // effect.
+    const std::string folder = FCharactorForm ? FCharactorForm->SettingsFolder() : std::string(kSettingsFolder);
+    return RestoreSession(s, RestorePlay(s, SettingsReader(rootFolder, folder)));
+}
+
+TMainForm::ResumeReport TMainForm::RestoreSession(const session::Session& s, RestoredPlay play) {
     ResumeReport report;
     HWND h = Handle();
     if (!h) return report;
 
-    // The place first, then the mode: the kept frame already has the GM
-    // list's width in it.
-    if (s.window.known) PlaceKept(s.window, s.gmMode);
-    if (s.gmMode) {
-        if (s.window.known) {
-            GMG1->SetChecked(true);
-            gmListVisible_ = true;
-            Splitter1.SetVisible(true);
-            ListView1.SetVisible(true);
-        } else {
-            PLP1Click(*GMG1);  // widens the window as the menu does
-        }
+    // The kept frame already has the GM list's width in it: the mode is set
+    // first, and the place's resize lays the window out once (each layout
+    // of sixty windows costs a start under Wine about a frame).
+    if (s.gmMode && s.window.known) {
+        GMG1->SetChecked(true);
+        gmListVisible_ = true;
+        Splitter1.SetVisible(true);
+        ListView1.SetVisible(true);
     }
-    Relayout();
+    const Rect before = ClientRect();
+    if (s.window.known) PlaceKept(s.window, s.gmMode);
+    if (s.gmMode && !s.window.known) {
+        PLP1Click(*GMG1);  // widens the window as the menu does, and lays it out
+    } else if (ClientRect() == before) {
+        Relayout();
+    }
 
-    // The characters, re-read from their files: edits made since take
-    // effect. Only the current one is decoded now; the others when first
-    // shown, from what was read now.
-    const std::string folder = FCharactorForm ? FCharactorForm->SettingsFolder() : std::string(kSettingsFolder);
-    const auto read = [&](const std::string& entry, TTRPGCharactorData& into) {
-        into.LoadFromText(
-            ReadWholeFile(rootFolder + text::SjisToWide(folder + entry + ".txt"), kMaxCharactorFileBytes));
-    };
-    report.leftOut = FPlay.Restore(s, read);
+    // The characters as read from their files: only the current one is
+    // decoded; the others when first shown.
+    FPlay = std::move(play.table);
+    report.leftOut = std::move(play.leftOut);
     FPlay.SetGmMode(GMG1->Checked());
     {
         ui::DetachGuard selecting(ListView1.onItemSelected);

@@ -93,6 +93,14 @@ ComposeInputs InputsOf(const TurnSettings& turn) {
 PlayTable::PlayTable() : FCharactors(std::make_unique<TTRPGCharactorDataList>()) {}
 
 PlayTable::~PlayTable() = default;
+PlayTable::PlayTable(PlayTable&&) noexcept = default;
+PlayTable& PlayTable::operator=(PlayTable&&) noexcept = default;
+
+RestoredPlay RestorePlay(const session::Session& s, const PlayTable::ReadEntry& read) {
+    RestoredPlay restored;
+    restored.leftOut = restored.table.Restore(s, read);
+    return restored;
+}
 
 int PlayTable::Count() const { return FCharactors->Count(); }
 
@@ -183,8 +191,10 @@ void PlayTable::Select(int index) {
     if (index >= 0) {
         Kept& k = kept_[static_cast<std::size_t>(index)];
         if (!k.decoded && k.stored) {
-            // Resumed with its name, resources and modifiers only: decoded
-            // now, with what play did to it kept.
+            // Resumed with its name, resources and modifiers only: read whole
+            // and decoded now, with what play did to it kept.
+            k.stored->LoadFromText(k.bytes);
+            k.bytes = std::string();
             TDecodedTRPGCharactorData* c = Charactor(index);
             const session::Charactor play = PlayOf(*c);
             c->Assign(k.stored.get());
@@ -336,28 +346,34 @@ std::vector<std::string> PlayTable::Restore(const session::Session& s, const Rea
     int current = -1;
     for (std::size_t i = 0; i < s.charactors.size(); ++i) {
         const session::Charactor& kept = s.charactors[i];
-        auto stored = std::make_unique<TTRPGCharactorData>();
+        std::string bytes;
         try {
             // A session file cannot name a file outside Settings: it was
             // refused as a whole if any entry could.
             if (!session::IsResumableEntry(kept.entry)) throw FileError(kept.entry);
-            read(kept.entry, *stored);
+            bytes = read(kept.entry);
         } catch (const Error&) {
             leftOut.push_back(kept.entry);
             continue;
         }
         const bool isCurrent = static_cast<std::int32_t>(i) == s.current;
+        auto stored = std::make_unique<TTRPGCharactorData>();
         TDecodedTRPGCharactorData* c = FCharactors->Add();
         if (isCurrent) {
+            stored->LoadFromText(bytes);
             c->Assign(stored.get());
         } else {
-            stored->AssignTo(c);  // name and resources: what the GM list shows
+            // The name and the resources, what the GM list shows; the rest
+            // of the file is read when the character is first shown.
+            stored->LoadHeaderFromText(bytes);
+            stored->AssignTo(c);
         }
         ApplyPlay(*c, kept);
         Kept k;
         k.stored = std::move(stored);
         k.entry = kept.entry;
         k.decoded = isCurrent;
+        if (!isCurrent) k.bytes = std::move(bytes);
         kept_.push_back(std::move(k));
         if (isCurrent) current = FCharactors->Count() - 1;
     }

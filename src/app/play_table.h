@@ -69,6 +69,8 @@ public:
     ~PlayTable();
     PlayTable(const PlayTable&) = delete;
     PlayTable& operator=(const PlayTable&) = delete;
+    PlayTable(PlayTable&&) noexcept;
+    PlayTable& operator=(PlayTable&&) noexcept;
 
     // ------------------------------------------------------------ the characters in play
 
@@ -82,6 +84,7 @@ public:
     // The character dialog's entry it came from; empty when none.
     std::string EntryOf(int index) const;
     // The record it was decoded from, as the file holds it; null when none.
+    // (One resumed and not shown yet has its name and parameters only.)
     const TTRPGCharactorData* StoredOf(int index) const;
     bool Decoded(int index) const;
 
@@ -186,9 +189,9 @@ public:
     // macro composes, or was edited by hand, is kept with it.
     void CaptureInto(session::Session& s, const std::string& command) const;
 
-    // Reads the record of an entry into `into`; throws karvelo::Error when it
-    // cannot (the file is gone or no longer loads).
-    using ReadEntry = std::function<void(const std::string& entry, TTRPGCharactorData& into)>;
+    // The bytes of an entry's character file; throws karvelo::Error when it
+    // cannot be read (gone, too large).
+    using ReadEntry = std::function<std::string(const std::string& entry)>;
     // Replaces what the table holds by the session's: the characters re-read
     // through `read` (only the current one decoded now), their resources
     // and modifiers, the round, the turn, and the macro found again in the
@@ -205,6 +208,9 @@ private:
         std::unique_ptr<TTRPGCharactorData> stored;
         std::string entry;
         bool decoded = true;
+        // The file's bytes of a character resumed undecoded: read whole when
+        // it first becomes current.
+        std::string bytes;
     };
     // Index of the macro session `s` kept, in the current character's file
     // as read now; -1 when it is not there.
@@ -219,5 +225,14 @@ private:
     int macro_ = -1;
     bool gmMode_ = false;
 };
+
+// A table restored from a session (PlayTable::Restore) with the entries it
+// could not read back. It needs no window: a start reads and decodes the
+// characters on a thread of its own while the main window is being made.
+struct RestoredPlay {
+    PlayTable table;
+    std::vector<std::string> leftOut;
+};
+RestoredPlay RestorePlay(const session::Session& s, const PlayTable::ReadEntry& read);
 
 }  // namespace karvelo

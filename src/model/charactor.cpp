@@ -110,7 +110,11 @@ void TTRPGCharactorData::LoadFromFile(const std::string& fileName) {
     LoadFromText(ReadWholeFile(fileName, kMaxCharactorFileBytes));
 }
 
-void TTRPGCharactorData::LoadFromText(std::string_view bytes) {
+void TTRPGCharactorData::LoadFromText(std::string_view bytes) { Load(bytes, true); }
+
+void TTRPGCharactorData::LoadHeaderFromText(std::string_view bytes) { Load(bytes, false); }
+
+void TTRPGCharactorData::Load(std::string_view bytes, bool withLines) {
     // The lines are read where they stand in the text, one at a time (the
     // line rules of text::SplitLines); only the sections' lines are copied,
     // each once, into lists of their final size.
@@ -146,6 +150,8 @@ void TTRPGCharactorData::LoadFromText(std::string_view bytes) {
             if (!IsBlankLine(line.text)) kept = count;
             end = line.next;
         }
+        list.Clear();
+        if (!withLines) return end;
         // A sorted list orders the lines as they come in; its blank lines at
         // the end are those after the sorting.
         const std::size_t take = list.Sorted() ? count : kept;
@@ -156,7 +162,6 @@ void TTRPGCharactorData::LoadFromText(std::string_view bytes) {
             lines.emplace_back(line.text);
             at = line.next;
         }
-        list.Clear();
         if (list.Sorted()) {
             list.AddAll(std::move(lines));
             while (list.Count() > 0 && IsBlankLine(list[list.Count() - 1])) list.Delete(list.Count() - 1);

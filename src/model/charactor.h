@@ -148,6 +148,9 @@ public:
     void LoadFromFile(const std::string& fileName);
     // The same reading from the file's bytes.
     void LoadFromText(std::string_view bytes);
+    // The name and the parameters alone, the line lists left empty: what a
+    // list of characters shows, read without copying their lines.
+    void LoadHeaderFromText(std::string_view bytes);
 
     // Writes the record as a character file, replacing it safely (the old
     // file stays whole when writing fails; karvelo::FileError). A record
@@ -158,6 +161,8 @@ public:
     std::string SaveToText() const;
 
 private:
+    void Load(std::string_view bytes, bool withLines);
+
     text::LineList message_;
     text::LineList values_;
 };

@@ -38,7 +38,7 @@ TEST_F(MainFormTest, StartStateAsTheUserSeesIt) {
         {3,
          {L"マクロの検索(&F)\tCtrl+F", L"-", L"フェイト(&0)\tCtrl+0", L"フェイトの数を増やす(&U)\tCtrl++",
           L"フェイトの数を減らす(&D)\tCtrl+-", L"-", L"修正１(&1)\tCtrl+1", L"修正２(&2)\tCtrl+2",
-          L"修正３(&3)\tCtrl+3"}},
+          L"修正３(&3)\tCtrl+3", L"-", L"ステータスの変更を発言する(&S)"}},
     };
     for (const auto& m : menus) {
         HMENU sub = GetSubMenu(bar, m.menu);

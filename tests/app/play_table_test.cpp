@@ -194,7 +194,7 @@ TEST_F(PlayTableTest, RoundsCountEveryCharactersModifiersDown) {
 TEST_F(PlayTableTest, TheRoundStopsAtTheLimit) {
     session::Session s;
     s.round = INT32_MAX;
-    table.Restore(s, [](const std::string&, TTRPGCharactorData&) {});
+    table.Restore(s, [](const std::string&) { return std::string(); });
     table.AdvanceRound();
     EXPECT_EQ(table.Round(), INT32_MAX);
 }
@@ -279,10 +279,12 @@ protected:
     std::map<std::string, Lines> files;
     Lines values = kFighterValues;
     PlayTable::ReadEntry Reader() {
-        return [this](const std::string& entry, TTRPGCharactorData& into) {
+        return [this](const std::string& entry) {
             auto it = files.find(entry);
             if (it == files.end()) throw FileError(entry);
-            Fill(into, entry, 25, 30, values, it->second);
+            TTRPGCharactorData d;
+            Fill(d, entry, 25, 30, values, it->second);
+            return d.SaveToText();
         };
     }
     // A session of Alice with macro `macro` picked, composed into the box

@@ -209,6 +209,14 @@ TEST(CharactorFileTest, Structure) {
             ExpectParam(data, i, i < static_cast<int>(c.params.size()) ? c.params[i] : kDefault, c.what);
         EXPECT_EQ(data.Values().Lines(), c.values) << c.what;
         EXPECT_EQ(data.Message().Lines(), c.message) << c.what;
+        // The header alone: the same name and parameters, wherever they
+        // stand, and no lines.
+        TTRPGCharactorData header;
+        header.LoadHeaderFromText(c.file);
+        EXPECT_EQ(header.Name(), c.name) << c.what;
+        for (int i = 0; i < ParamCount; ++i)
+            ExpectParam(header, i, i < static_cast<int>(c.params.size()) ? c.params[i] : kDefault, c.what);
+        EXPECT_TRUE(header.Values().Empty() && header.Message().Empty()) << c.what;
     }
 }
 
