@@ -12,6 +12,8 @@
 #   karvelo-pl-buff.png         PL mode with that modifier in the list
 #   karvelo-search.png          "rongu" typed into the search box (Ctrl+F): the
 #                               two macros with ロングソード, the first composed
+#   karvelo-status.png          a status command typed into the search box: the
+#                               list shows what it would change, nothing changed yet
 #   karvelo-dest.png            the target dialog, with a stand-in chat client running
 #   karvelo-gm.png              GM mode with the three samples in the list, the
 #                               sorcerer current and a macro of hers composed
@@ -241,6 +243,14 @@ keys "$main" ctrl+f
 xdotool type --delay 150 rongu
 sleep 0.3
 shoot "$main" karvelo-search.png
+keys "$main" Escape
+
+# A status command (":" starts one): the list shows each change before
+# Enter; Esc leaves it, changing nothing.
+keys "$main" ctrl+f
+xdotool type --delay 150 ':HP-(12-{受け流し}) フェイト-1'
+sleep 0.3
+shoot "$main" karvelo-status.png
 keys "$main" Escape
 
 # The target dialog, with the stand-in LimeChat2 started above.

@@ -2,7 +2,6 @@
 
 #include <limits>
 
-#include "model/res_line.h"
 #include "text/search.h"
 #include "text/sjis.h"
 
@@ -266,26 +265,47 @@ Command Parse(std::string_view sjis, const std::function<bool(std::string_view n
     return command;
 }
 
-Value Evaluate(std::string_view expression, const TTRPGVariableList& values) {
-    if (Trim(expression).empty()) return Value{std::nullopt, "数がありません"};
-    // Every variable referred to must be there: an unknown one would be
-    // read as nothing, and "HP-{装甲}" as "HP-".
-    for (std::size_t open = text::FindFrom("{", expression, 1); open != 0;
-         open = text::FindFrom("{", expression, open + 1)) {
-        const std::size_t close = text::FindFrom("}", expression, open + 1);
-        const std::string_view name = expression.substr(open, close == 0 ? std::string_view::npos : close - open - 1);
-        if (close == 0) return Value{std::nullopt, "「{」が閉じていません"};
-        if (values.IndexOfName(name) < 0) return Value{std::nullopt, "変数" + Quoted(name) + "がありません"};
-    }
-    TTRPGResLineList lines;
-    lines.Add()->SetText(std::string(expression));
-    lines.ExpandReferences(values);
-    const std::u16string units = text::FoldForSearch(lines.Items(0)->Text());
+namespace {
+
+Value EvaluateUnits(const std::string& text) {
+    const std::u16string units = text::FoldForSearch(text);
     if (HoldsDice(units))
         return Value{std::nullopt, "ダイスは振りません。ダイスボットで振って、出た数を書いてください"};
     Value v = Evaluator(units).Run();
-    if (!v.value && v.error == "式として読めません") v.error = Quoted(lines.Items(0)->Text()) + "は式として読めません";
+    if (!v.value && v.error == "式として読めません") v.error = Quoted(text) + "は式として読めません";
     return v;
+}
+
+}  // namespace
+
+Value Evaluate(std::string_view expression, const TTRPGVariableList& values) {
+    if (Trim(expression).empty()) return Value{std::nullopt, "数がありません"};
+    // Each reference is the variable's value as a macro decodes it, taken
+    // as one number: "12-{受け流し}" with 受け流し = {盾術}+{器用} (2+4) is
+    // 12-6, as the player means it, not 12-2+4.
+    std::string text;
+    std::size_t at = 0;
+    for (std::size_t open = text::FindFrom("{", expression, 1); open != 0;
+         open = text::FindFrom("{", expression, at + 1)) {
+        const std::size_t close = text::FindFrom("}", expression, open + 1);
+        if (close == 0) return Value{std::nullopt, "「{」が閉じていません"};
+        const std::string_view name = expression.substr(open, close - open - 1);
+        const int index = values.IndexOfName(name);
+        if (index < 0) return Value{std::nullopt, "変数" + Quoted(name) + "がありません"};
+        const std::string& value = values.Items(index)->Value();
+        Value v = EvaluateUnits(value);
+        if (!v.value) {
+            v.error = "変数" + Quoted(name) + "の値" + Quoted(value) + "：" + v.error;
+            return v;
+        }
+        text += expression.substr(at, open - 1 - at);
+        text.push_back('(');
+        text += std::to_string(*v.value);
+        text.push_back(')');
+        at = close;
+    }
+    text += expression.substr(at);
+    return EvaluateUnits(text);
 }
 
 }  // namespace karvelo::status

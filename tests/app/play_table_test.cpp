@@ -461,7 +461,7 @@ TEST_F(StatusTest, APreviewShowsEachChangeAndChangesNothing) {
         {"the sheet's own names", "：気力－２", {"気力 10 → 8"}, "[レオン] 気力 : 10 → 8"},
         {"several", ":HP-5 気力-2", {"HP 24 → 19", "気力 10 → 8"}, "[レオン] HP : 24 → 19、気力 : 10 → 8"},
         {"a reference, parentheses", ":HP-(12-{装甲})", {"HP 24 → 15"}, "[レオン] HP : 24 → 15"},
-        {"a variable's text as a macro takes it", ":HP-{防御}*2", {"HP 24 → 19"}, "[レオン] HP : 24 → 19"},
+        {"a variable is one number", ":HP-{防御}*2", {"HP 24 → 16"}, "[レオン] HP : 24 → 16"},
         {"the lower limit", ":HP-20000", {"HP 24 → -9999（下限）"}, "[レオン] HP : 24 → -9999"},
         {"the upper limit", ":HP=12000", {"HP 24 → 9999（上限）"}, "[レオン] HP : 24 → 9999"},
         {"the maximum moves the current value", ":HP/+5", {"HP 24/30 → 29/35"}, "[レオン] HP : 24/30 → 29/35"},

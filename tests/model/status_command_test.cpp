@@ -119,7 +119,9 @@ TEST(StatusCommand, ExpressionsAreIntegerArithmeticWithTheCharactersVariables) {
         {"-7/2", -4},  // rounded down
         {"7/-2", -4},
         {"-{装甲}", -3},
-        {"2*{式}", 5},  // the variable's text, as a macro takes it
+        {"2*{式}", 6},   // a variable's value is one number
+        {"10-{式}", 7},  // not 10-2+1
+        {"-{式}*2", -6},
         {"10 ÷ 3 × 2", 6},
         {"--5", 5},
         {"2147483647", 2147483647},
