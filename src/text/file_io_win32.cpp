@@ -147,6 +147,10 @@ void WriteWholeFile(const std::wstring& target, std::string_view data) {
         failAndRemove(GetLastError());
 }
 
+void RenameFile(const std::wstring& from, const std::wstring& to) {
+    if (!MoveFileW(from.c_str(), to.c_str())) Fail("の名前を変更できません", text::WideToSjis(from), GetLastError());
+}
+
 std::size_t RemoveLeftoverTemporaryFiles(const std::string& folder, std::string_view targetExtension) {
     return RemoveLeftoverTemporaryFiles(text::SjisToWide(folder), targetExtension);
 }
