@@ -3,15 +3,21 @@
 #include <algorithm>
 #include <climits>
 
+#include "app/about.h"
+#include "app/about_form.h"
 #include "app/compose.h"
 #include "app/main_form_layout.h"
 #include "app/session_keeper.h"
+#include "app/settings_folder.h"
 #include "delivery/dest_edit_form.h"
 #include "editors/buff_form.h"
 #include "editors/charactor_form.h"
 #include "editors/export_form.h"
 #include "text/codepage.h"
+#include "text/error.h"
+#include "ui/application.h"
 #include "ui/callback_guard.h"
+#include "ui/shell.h"
 
 namespace karvelo {
 
@@ -57,7 +63,7 @@ void ShowHwnd(HWND h, bool visible) {
 }
 }  // namespace
 
-TMainForm::TMainForm() = default;
+TMainForm::TMainForm() : programFolder_(FolderOf(ui::ExecutablePath())) {}
 
 TMainForm::~TMainForm() {
     // Take the window down while the controls and the model still exist:
@@ -117,6 +123,13 @@ void TMainForm::BuildMenus() {
     T6->SetShortcut("Ctrl+1", {ctrl('1'), ctrl(VK_NUMPAD1)});
     T7->SetShortcut("Ctrl+2", {ctrl('2'), ctrl(VK_NUMPAD2)});
     T8->SetShortcut("Ctrl+3", {ctrl('3'), ctrl(VK_NUMPAD3)});
+
+    // Help, as in any Windows program: the guide on F1, and the About box.
+    H1 = &MainMenu1.AddSubmenu("ヘルプ(&H)");
+    H2 = &H1->Submenu()->AddItem("使い方ガイド(&H)", [this] { H2Click(); });
+    N9 = &H1->Submenu()->AddItem("-");
+    A2 = &H1->Submenu()->AddItem("バージョン情報(&A)", [this] { A2Click(); });
+    H2->SetShortcut("F1", {ui::Shortcut{VK_F1}});
 
     A1 = &PopupMenu1.AddItem("編集(&E)");
     D1 = &PopupMenu1.AddItem("削除(&D)");
@@ -1020,5 +1033,23 @@ void TMainForm::ToggleAdHoc(int k) {
 void TMainForm::T6Click() { ToggleAdHoc(0); }
 void TMainForm::T7Click() { ToggleAdHoc(1); }
 void TMainForm::T8Click() { ToggleAdHoc(2); }
+
+// ---------------------------------------------------------------- help
+
+void TMainForm::H2Click() {
+    const std::wstring guide = about::GuidePath(programFolder_);
+    const DWORD attributes = GetFileAttributesW(guide.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY))
+        throw Error(about::GuideMissingMessage(text::WideToSjis(guide)));
+    ui::OpenInShell(Handle(), guide);
+}
+
+void TMainForm::A2Click() {
+    if (!FAboutForm) {
+        FAboutForm = std::make_unique<TAboutForm>();
+        if (!FAboutForm->Create(Handle())) return;
+    }
+    FAboutForm->Execute(programFolder_, FSession ? FSession->FilePath() : about::SessionPath(programFolder_));
+}
 
 }  // namespace karvelo

@@ -24,6 +24,7 @@
 
 namespace karvelo {
 
+class TAboutForm;
 class TBuffForm;
 class TCharactorForm;
 class TDestEditForm;
@@ -151,6 +152,20 @@ public:
     void T7Click();  // "修正２(&2)"
     void T8Click();  // "修正３(&3)"
 
+    // Help ("ヘルプ(&H)").
+    // "使い方ガイド(&H)" (F1): the guide beside the program, guide.html, in
+    // the default browser; the error box says where it was expected when it
+    // is not there.
+    void H2Click();
+    // "バージョン情報(&A)": the About box.
+    void A2Click();
+    // The folder of the program, ending in "": where the guide, the
+    // Settings folder and the session are. The executable's unless set.
+    const std::wstring& ProgramFolder() const { return programFolder_; }
+    void SetProgramFolder(std::wstring folder) { programFolder_ = std::move(folder); }
+    // The About box, once it has been asked for.
+    TAboutForm* AboutForm() const { return FAboutForm.get(); }
+
     // State beyond the controls.
     std::unique_ptr<TTRPGCharactorDataList> FCharactors;
     std::int32_t FCurrent = -1;
@@ -184,6 +199,10 @@ public:
     ui::MenuItem* T6 = nullptr;
     ui::MenuItem* T7 = nullptr;
     ui::MenuItem* T8 = nullptr;
+    ui::MenuItem* H1 = nullptr;  // "ヘルプ(&H)"
+    ui::MenuItem* H2 = nullptr;  // "使い方ガイド(&H)" (F1)
+    ui::MenuItem* N9 = nullptr;  // separator
+    ui::MenuItem* A2 = nullptr;  // "バージョン情報(&A)"
     ui::Menu PopupMenu1{ui::Menu::Kind::Popup};
     ui::MenuItem* A1 = nullptr;
     ui::MenuItem* D1 = nullptr;
@@ -304,6 +323,8 @@ private:
     TBuffForm* FBuffForm = nullptr;
     TExportForm* FExportForm = nullptr;
     TSessionKeeper* FSession = nullptr;
+    std::unique_ptr<TAboutForm> FAboutForm;
+    std::wstring programFolder_;
     struct InPlay {
         std::unique_ptr<TTRPGCharactorData> stored;
         std::string entry;

@@ -57,6 +57,9 @@ std::size_t RemoveLeftoverTemporaryFiles(const std::wstring& folder, std::string
 // できません (…)") when it did not happen: another program holds it open,
 // a file of the new name exists, the folder takes no writing.
 void RenameFile(const std::wstring& from, const std::wstring& to);
+// The system's text for a Win32 error code, without its line break ("エラー
+// <code>" when the system has none): what the messages put in parentheses.
+std::string SystemErrorText(unsigned long error);
 #endif
 
 }  // namespace karvelo

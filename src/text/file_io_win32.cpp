@@ -35,7 +35,9 @@ private:
     HANDLE h_;
 };
 
-std::string SystemMessage(DWORD err) {
+}  // namespace
+
+std::string SystemErrorText(unsigned long err) {
     wchar_t* buf = nullptr;
     const DWORD n =
         FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
@@ -48,8 +50,10 @@ std::string SystemMessage(DWORD err) {
     return text::WideToSjis(text);
 }
 
+namespace {
+
 [[noreturn]] void Fail(const char* what, const std::string& path, DWORD err) {
-    throw FileError(std::string("ファイル \"") + path + "\" " + what + " (" + SystemMessage(err) + ")");
+    throw FileError(std::string("ファイル \"") + path + "\" " + what + " (" + SystemErrorText(err) + ")");
 }
 
 // Whether another process of that id runs now: it may be writing its
