@@ -14,6 +14,7 @@ packages=(
   nlohmann-json3-dev
   clang libclang-rt-14-dev clang-format
   python3
+  pandoc
 )
 missing=()
 for p in "${packages[@]}"; do
