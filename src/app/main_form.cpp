@@ -46,6 +46,8 @@ enum ControlId : int {
 // Column widths at 96 DPI.
 constexpr int kNameColumn = 100;
 constexpr int kParamColumn = 50;
+// What a list view row shows around its first column's text.
+constexpr int kNameMargin = 14;
 constexpr int kEffectColumn = 70;
 constexpr int kLeftColumn = 36;
 
@@ -403,6 +405,7 @@ void TMainForm::Relayout() {
     }
     ListView2.SetBounds(L.listView2);
     ListView2.SetColumnWidth(0, FillColumnWidth());
+    FitNameColumn();
     // The line's frame inside the strip, a margin from the window's edges.
     const int inset = L.notice.Height() > 0 ? Scale(mainform::kNoticeMargin) : 0;
     Label12.SetBounds(
@@ -423,10 +426,31 @@ int TMainForm::FillColumnWidth() const {
     return std::max(0, static_cast<int>(lc.right) - fixed);
 }
 
+void TMainForm::FitNameColumn() {
+    HWND list = ListView1.Handle();
+    if (!list || ListView1.ColumnCount() < 3) return;
+    // The names whole: the column is as wide as the widest name (or its
+    // header) needs, and takes whatever else the two value columns leave;
+    // a list narrowed below a name scrolls rather than cut it short.
+    int widest = 0;
+    auto measure = [&](const std::string& sjis) {
+        const std::wstring w = text::SjisToWide(sjis);
+        widest = std::max(
+            widest, static_cast<int>(SendMessageW(list, LVM_GETSTRINGWIDTHW, 0, reinterpret_cast<LPARAM>(w.c_str()))));
+    };
+    measure("名前");
+    for (int row = 0; row < ListView1.Count(); ++row) measure(ListView1.Cell(row, 0));
+    RECT client{};
+    GetClientRect(list, &client);
+    const int rest = static_cast<int>(client.right) - ListView1.ColumnWidth(1) - ListView1.ColumnWidth(2);
+    const int width = std::max(widest + Scale(kNameMargin), rest);
+    if (width != ListView1.ColumnWidth(0)) ListView1.SetColumnWidth(0, width);
+}
+
 void TMainForm::SetColumnWidths() {
-    ListView1.SetColumnWidth(0, Scale(kNameColumn));
     ListView1.SetColumnWidth(1, Scale(kParamColumn));
     ListView1.SetColumnWidth(2, Scale(kParamColumn));
+    FitNameColumn();
     ListView2.SetColumnWidth(1, Scale(kEffectColumn));
     ListView2.SetColumnWidth(2, Scale(kLeftColumn));
 }
@@ -707,7 +731,9 @@ void TMainForm::UpdateCharactorItem(int row) {
     if (!FCharactors) return;
     const TDecodedTRPGCharactorData* c = FCharactors->Items(row);
     if (!c) return;
+    const bool renamed = ListView1.Cell(row, 0) != c->Name();
     ListView1.SetCell(row, 0, c->Name());
+    if (renamed) FitNameColumn();
     ListView1.ClearSubItems(row);
     ListView1.SetCell(row, 1, ParamText(c->HP_Type(), c->HP_Now(), c->HP_Max()));
     ListView1.SetCell(row, 2, ParamText(c->MP_Type(), c->MP_Now(), c->MP_Max()));
@@ -917,6 +943,7 @@ void TMainForm::D2Click() {
     FCharactors->Delete(row);
     if (static_cast<std::size_t>(row) < inPlay_.size()) inPlay_.erase(inPlay_.begin() + row);
     ListView1.DeleteRow(row);
+    FitNameColumn();
     ClearMacros();
     ui::DetachGuard guard(ListView2.onItemChecked);
     ListView2.Clear();

@@ -118,7 +118,8 @@ TEST_F(MainFormTest, StartStateAsTheUserSeesIt) {
     EXPECT_EQ(HeaderText(form.ListView1.Handle(), 0), L"名前");
     EXPECT_EQ(HeaderText(form.ListView1.Handle(), 1), L"HP");
     EXPECT_EQ(HeaderText(form.ListView1.Handle(), 2), L"MP");
-    EXPECT_EQ(form.ListView1.ColumnWidth(0), form.Scale(100));
+    EXPECT_EQ(form.ListView1.ColumnWidth(1), form.Scale(50));
+    EXPECT_EQ(form.ListView1.ColumnWidth(2), form.Scale(50));
     EXPECT_EQ(HeaderText(form.ListView2.Handle(), 0), L"修正名(現在:1ターン目)");
     EXPECT_EQ(HeaderText(form.ListView2.Handle(), 1), L"修正値");
     EXPECT_EQ(HeaderText(form.ListView2.Handle(), 2), L"残り");
@@ -344,6 +345,46 @@ TEST_F(MainFormTest, AddedCharactersFillTheGmListAndSelectingShowsOne) {
     Choose(form.PLP1);
     EXPECT_EQ(form.FCurrent, 0);
     EXPECT_EQ(form.FCharactors->Count(), 2);
+}
+
+TEST_F(MainFormTest, TheGmListShowsEveryNameWholeAndItsColumnsFillTheList) {
+    Choose(form.GMG1);
+    HWND gm = form.ListView1.Handle();
+    auto textWidth = [&](const std::wstring& s) {
+        return static_cast<int>(SendMessageW(gm, LVM_GETSTRINGWIDTHW, 0, reinterpret_cast<LPARAM>(s.c_str())));
+    };
+    auto clientWidth = [&] {
+        RECT r{};
+        GetClientRect(gm, &r);
+        return static_cast<int>(r.right);
+    };
+    auto columns = [&] {
+        return form.ListView1.ColumnWidth(0) + form.ListView1.ColumnWidth(1) + form.ListView1.ColumnWidth(2);
+    };
+    // Short names: the name column takes what the value columns leave.
+    FillDialogData("アリス");
+    form.AddCharactor();
+    EXPECT_EQ(columns(), clientWidth());
+    // Names longer than that: the column widens to the longest, whole.
+    const std::wstring longest = L"ミリア・フォーサイス・フォン・アーデルハイト";
+    FillDialogData(text::WideToSjis(longest));
+    form.AddCharactor();
+    FillDialogData("レオン・ハルトマン");
+    form.AddCharactor();
+    EXPECT_GT(form.ListView1.ColumnWidth(0), textWidth(longest)) << "the longest name is cut short";
+    EXPECT_GT(columns(), clientWidth());
+    // The long one removed: the column fits the list again.
+    form.ListView1.SetSelected(1, true);
+    form.D2Click();
+    ASSERT_EQ(form.ListView1.Count(), 2);
+    EXPECT_GT(form.ListView1.ColumnWidth(0), textWidth(L"レオン・ハルトマン"));
+    EXPECT_EQ(columns(), clientWidth());
+    // A wider list gives the names all the room.
+    const int before = form.ListView1.ColumnWidth(0);
+    const int x = form.Splitter1.Bounds().left;
+    form.Splitter1.onMoved(x + form.Scale(60));
+    EXPECT_GT(form.ListView1.ColumnWidth(0), before);
+    EXPECT_EQ(columns(), clientWidth());
 }
 
 TEST_F(MainFormTest, ModifierRowsShowNameEffectRoundsAndTick) {
