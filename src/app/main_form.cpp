@@ -46,8 +46,10 @@ enum ControlId : int {
 // Column widths at 96 DPI.
 constexpr int kNameColumn = 100;
 constexpr int kParamColumn = 50;
-// What a list view row shows around its first column's text.
-constexpr int kNameMargin = 14;
+// What a list view row shows around a cell's text, and the least room that
+// a centred value needs beside its text.
+constexpr int kCellMargin = 12;
+constexpr int kValueMargin = 8;
 constexpr int kEffectColumn = 70;
 constexpr int kLeftColumn = 36;
 
@@ -405,7 +407,7 @@ void TMainForm::Relayout() {
     }
     ListView2.SetBounds(L.listView2);
     ListView2.SetColumnWidth(0, FillColumnWidth());
-    FitNameColumn();
+    FitColumns();
     // The line's frame inside the strip, a margin from the window's edges.
     const int inset = L.notice.Height() > 0 ? Scale(mainform::kNoticeMargin) : 0;
     Label12.SetBounds(
@@ -426,31 +428,35 @@ int TMainForm::FillColumnWidth() const {
     return std::max(0, static_cast<int>(lc.right) - fixed);
 }
 
-void TMainForm::FitNameColumn() {
+void TMainForm::FitColumns() {
     HWND list = ListView1.Handle();
     if (!list || ListView1.ColumnCount() < 3) return;
-    // The names whole: the column is as wide as the widest name (or its
-    // header) needs, and takes whatever else the two value columns leave;
-    // a list narrowed below a name scrolls rather than cut it short.
-    int widest = 0;
-    auto measure = [&](const std::string& sjis) {
+    // Every text whole: each value column as wide as its widest value (or
+    // header) needs, and the name column as the longest name needs and
+    // whatever else the value columns leave; a list narrowed below that
+    // scrolls rather than cut a name short.
+    auto widthOf = [&](const std::string& sjis) {
         const std::wstring w = text::SjisToWide(sjis);
-        widest = std::max(
-            widest, static_cast<int>(SendMessageW(list, LVM_GETSTRINGWIDTHW, 0, reinterpret_cast<LPARAM>(w.c_str()))));
+        return static_cast<int>(SendMessageW(list, LVM_GETSTRINGWIDTHW, 0, reinterpret_cast<LPARAM>(w.c_str())));
     };
-    measure("名前");
-    for (int row = 0; row < ListView1.Count(); ++row) measure(ListView1.Cell(row, 0));
+    std::array<int, 3> widest{widthOf("名前"), widthOf("HP"), widthOf("MP")};
+    for (int row = 0; row < ListView1.Count(); ++row)
+        for (int column = 0; column < 3; ++column)
+            widest[static_cast<std::size_t>(column)] =
+                std::max(widest[static_cast<std::size_t>(column)], widthOf(ListView1.Cell(row, column)));
+    const int margin = Scale(kCellMargin);
+    // The values are centred in theirs: a narrower margin does.
+    const int hp = widest[1] + Scale(kValueMargin), mp = widest[2] + Scale(kValueMargin);
     RECT client{};
     GetClientRect(list, &client);
-    const int rest = static_cast<int>(client.right) - ListView1.ColumnWidth(1) - ListView1.ColumnWidth(2);
-    const int width = std::max(widest + Scale(kNameMargin), rest);
-    if (width != ListView1.ColumnWidth(0)) ListView1.SetColumnWidth(0, width);
+    const int name = std::max(widest[0] + margin, static_cast<int>(client.right) - hp - mp);
+    if (hp != ListView1.ColumnWidth(1)) ListView1.SetColumnWidth(1, hp);
+    if (mp != ListView1.ColumnWidth(2)) ListView1.SetColumnWidth(2, mp);
+    if (name != ListView1.ColumnWidth(0)) ListView1.SetColumnWidth(0, name);
 }
 
 void TMainForm::SetColumnWidths() {
-    ListView1.SetColumnWidth(1, Scale(kParamColumn));
-    ListView1.SetColumnWidth(2, Scale(kParamColumn));
-    FitNameColumn();
+    FitColumns();
     ListView2.SetColumnWidth(1, Scale(kEffectColumn));
     ListView2.SetColumnWidth(2, Scale(kLeftColumn));
 }
@@ -731,12 +737,15 @@ void TMainForm::UpdateCharactorItem(int row) {
     if (!FCharactors) return;
     const TDecodedTRPGCharactorData* c = FCharactors->Items(row);
     if (!c) return;
-    const bool renamed = ListView1.Cell(row, 0) != c->Name();
+    const std::string hp = ParamText(c->HP_Type(), c->HP_Now(), c->HP_Max());
+    const std::string mp = ParamText(c->MP_Type(), c->MP_Now(), c->MP_Max());
+    const bool changed =
+        ListView1.Cell(row, 0) != c->Name() || ListView1.Cell(row, 1) != hp || ListView1.Cell(row, 2) != mp;
     ListView1.SetCell(row, 0, c->Name());
-    if (renamed) FitNameColumn();
     ListView1.ClearSubItems(row);
-    ListView1.SetCell(row, 1, ParamText(c->HP_Type(), c->HP_Now(), c->HP_Max()));
-    ListView1.SetCell(row, 2, ParamText(c->MP_Type(), c->MP_Now(), c->MP_Max()));
+    ListView1.SetCell(row, 1, hp);
+    ListView1.SetCell(row, 2, mp);
+    if (changed) FitColumns();
 }
 
 void TMainForm::UpdateBuffItem(int row) {
@@ -943,7 +952,7 @@ void TMainForm::D2Click() {
     FCharactors->Delete(row);
     if (static_cast<std::size_t>(row) < inPlay_.size()) inPlay_.erase(inPlay_.begin() + row);
     ListView1.DeleteRow(row);
-    FitNameColumn();
+    FitColumns();
     ClearMacros();
     ui::DetachGuard guard(ListView2.onItemChecked);
     ListView2.Clear();

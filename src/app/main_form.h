@@ -290,9 +290,9 @@ private:
     mainform::Layout CurrentLayout() const;
     int SlashWidth() const;
     int FillColumnWidth() const;
-    // The GM list's name column as wide as its names need, and at least
-    // what the value columns leave.
-    void FitNameColumn();
+    // The GM list's columns as wide as their texts need, the name column
+    // also taking what the value columns leave.
+    void FitColumns();
     void SetColumnWidths();
     // Widens (positive) or narrows the window keeping its right-hand part.
     void ChangeWidth(int delta);

@@ -307,7 +307,7 @@ void TMainForm::N5Click() {
         ui::DetachGuard selecting(ListView1.onItemSelected);
         ui::DetachGuard ticking(ListView2.onItemChecked);
         ListView1.Clear();
-        FitNameColumn();
+        FitColumns();
         ClearMacros();
         ListView2.Clear();
     }

@@ -118,8 +118,6 @@ TEST_F(MainFormTest, StartStateAsTheUserSeesIt) {
     EXPECT_EQ(HeaderText(form.ListView1.Handle(), 0), L"名前");
     EXPECT_EQ(HeaderText(form.ListView1.Handle(), 1), L"HP");
     EXPECT_EQ(HeaderText(form.ListView1.Handle(), 2), L"MP");
-    EXPECT_EQ(form.ListView1.ColumnWidth(1), form.Scale(50));
-    EXPECT_EQ(form.ListView1.ColumnWidth(2), form.Scale(50));
     EXPECT_EQ(HeaderText(form.ListView2.Handle(), 0), L"修正名(現在:1ターン目)");
     EXPECT_EQ(HeaderText(form.ListView2.Handle(), 1), L"修正値");
     EXPECT_EQ(HeaderText(form.ListView2.Handle(), 2), L"残り");
@@ -372,6 +370,9 @@ TEST_F(MainFormTest, TheGmListShowsEveryNameWholeAndItsColumnsFillTheList) {
     FillDialogData("レオン・ハルトマン");
     form.AddCharactor();
     EXPECT_GT(form.ListView1.ColumnWidth(0), textWidth(longest)) << "the longest name is cut short";
+    EXPECT_GT(form.ListView1.ColumnWidth(1), textWidth(L"25/30"));
+    EXPECT_GT(form.ListView1.ColumnWidth(2), textWidth(L"10"));
+    EXPECT_GT(form.ListView1.ColumnWidth(2), textWidth(L"MP"));
     EXPECT_GT(columns(), clientWidth());
     // The long one removed: the column fits the list again.
     form.ListView1.SetSelected(1, true);
