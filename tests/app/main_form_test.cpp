@@ -707,6 +707,17 @@ TEST_F(CharacterDialogFlowTest, PlOkWithNoCharacterCurrentShowsTheOneChosenBesid
     EXPECT_EQ(WindowTextOf(form.HPDSE.Handle()), L"8");
 }
 
+TEST_F(CharacterDialogFlowTest, PlOkWithNoEntryChosenLoadsANamelessCharacterThatTheSessionDoesNotKeep) {
+    RunCharacterDialog([&] { dialogtest::ClickToClose(charactorForm.Button1.Handle()); });
+    ASSERT_EQ(form.FCharactors->Count(), 1);
+    EXPECT_EQ(form.FCurrent, 0);
+    EXPECT_EQ(form.FCharactors->Items(0)->Name(), "");
+    EXPECT_EQ(form.ListBox1.Count(), 0) << "an empty character";
+    EXPECT_EQ(form.EntryOf(0), "") << "no file stands behind it";
+    EXPECT_TRUE(session::FromJson(session::ToJson(form.CaptureSession())).charactors.empty())
+        << "the session file keeps characters by their files";
+}
+
 TEST_F(CharacterDialogFlowTest, ExportWritesTheCurrentCharacterWithItsResourcesAsTheyStandInPlay) {
     TExportForm exportForm;
     ASSERT_TRUE(exportForm.Create(form.Handle()));
