@@ -48,12 +48,13 @@ zip=$out/karvelo-$version-win64.zip
 # contents' links work in the page as they do on the forge. A line break
 # inside a Japanese sentence is no space (east_asian_line_breaks), and a
 # picture alone in its paragraph shows its text as a caption
-# (implicit_figures). The template puts the styles in the page itself. The
-# same input gives the same bytes.
+# (scripts/guide_figures.lua). The template puts the styles in the page
+# itself. The same input gives the same bytes.
 command -v pandoc >/dev/null 2>&1 || { echo "package: pandoc is missing: run scripts/setup.sh" >&2; exit 1; }
 guide=$(mktemp -d "${TMPDIR:-/tmp}/karvelo-guide-$$-XXXXXX")
 trap 'rm -rf "$guide"' EXIT
-pandoc --from gfm+east_asian_line_breaks+implicit_figures --to html5 --standalone --template "$KARVELO_ROOT/scripts/guide_template.html" \
+pandoc --from gfm+east_asian_line_breaks --to html5 --standalone --wrap=none \
+  --template "$KARVELO_ROOT/scripts/guide_template.html" --lua-filter "$KARVELO_ROOT/scripts/guide_figures.lua" \
   --metadata pagetitle="Karvelo 使い方ガイド" --output "$guide/guide.html" "$KARVELO_ROOT/docs/guide.md"
 
 python3 "$KARVELO_ROOT/scripts/make_zip.py" "$zip" "karvelo-$version" "$exe" \
