@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Makes the release: dist/karvelo-<version>-win64.zip with karvelo.exe, a
-# Japanese read-me, the licence and the Settings folder holding the sample
+# Japanese read-me, the guide as a web page (guide.html, its pictures in
+# images/), the licence and the Settings folder holding the sample
 # characters.
 # Sets up whatever is missing and builds the Windows program first, as
 # scripts/run.sh does. The version is CMake's project version; the zip is the
@@ -39,6 +40,24 @@ version=$(tr -d '[:space:]' <"$build/version.txt")
 # the same commit gives the same bytes.
 epoch=${SOURCE_DATE_EPOCH:-$(git -C "$KARVELO_ROOT" log -1 --format=%ct 2>/dev/null || echo 315532800)}
 zip=$out/karvelo-$version-win64.zip
+
+# The guide for players, who open web pages and not Markdown: docs/guide.md
+# through pandoc (Debian's; scripts/setup.sh installs it). Its GitHub
+# Markdown reader takes the guide as written, tables included, and names
+# each heading as GitHub does, Japanese kept, so that the table of
+# contents' links work in the page as they do on the forge. A line break
+# inside a Japanese sentence is no space (east_asian_line_breaks), and a
+# picture alone in its paragraph shows its text as a caption
+# (scripts/guide_figures.lua). The template puts the styles in the page
+# itself. The same input gives the same bytes.
+command -v pandoc >/dev/null 2>&1 || { echo "package: pandoc is missing: run scripts/setup.sh" >&2; exit 1; }
+guide=$(mktemp -d "${TMPDIR:-/tmp}/karvelo-guide-$$-XXXXXX")
+trap 'rm -rf "$guide"' EXIT
+pandoc --from gfm+east_asian_line_breaks --to html5 --standalone --wrap=none \
+  --template "$KARVELO_ROOT/scripts/guide_template.html" --lua-filter "$KARVELO_ROOT/scripts/guide_figures.lua" \
+  --metadata pagetitle="Karvelo 使い方ガイド" --output "$guide/guide.html" "$KARVELO_ROOT/docs/guide.md"
+
 python3 "$KARVELO_ROOT/scripts/make_zip.py" "$zip" "karvelo-$version" "$exe" \
-  "$KARVELO_ROOT/docs/readme-ja.txt" "$KARVELO_ROOT/LICENSE" "$KARVELO_ROOT/samples" "$epoch"
+  "$KARVELO_ROOT/docs/readme-ja.txt" "$guide/guide.html" "$KARVELO_ROOT/docs" \
+  "$KARVELO_ROOT/LICENSE" "$KARVELO_ROOT/samples" "$epoch"
 echo "$zip"

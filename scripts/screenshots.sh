@@ -15,8 +15,9 @@
 #   karvelo-status.png          a status command typed into the search box: the
 #                               list shows what it would change, nothing changed yet
 #   karvelo-dest.png            the target dialog, with a stand-in chat client running
-#   karvelo-gm.png              GM mode with the three samples in the list, the
-#                               sorcerer current and a macro of hers composed
+#   karvelo-gm.png              GM mode with the three samples in the list (their
+#                               names whole), the sorcerer current and a macro of
+#                               hers composed
 #   karvelo-export.png          the export dialog with the sorcerer as the web
 #                               table's character JSON
 #   karvelo-import.png          the data dialog of the character dialog's
@@ -222,7 +223,13 @@ click "$main" $main_w $main_h 200 470 2
 buff=$(wait_window '^能力値修正の設定$')
 focus "$buff"
 click "$buff" 400 291 200 18
-xdotool type --delay 150 "祝福"
+# A character at a time: xdotool types a character the keyboard lacks by
+# mapping it to a spare key for the moment, and a second one typed before
+# the first was taken can take its place.
+for ch in 祝 福; do
+  xdotool type "$ch"
+  sleep 0.5
+done
 click "$buff" 400 291 80 62
 down 5
 xdotool key --clearmodifiers space

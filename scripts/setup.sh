@@ -14,6 +14,7 @@ packages=(
   nlohmann-json3-dev
   clang libclang-rt-14-dev clang-format
   python3
+  pandoc
 )
 missing=()
 for p in "${packages[@]}"; do
@@ -83,4 +84,29 @@ if [[ ! -f $fonts_marker ]]; then
   "$KARVELO_WINE" reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "MS PGothic" /t REG_SZ /d "VL PGothic" /f >/dev/null 2>&1
   wineserver -w || true
   touch "$fonts_marker"
+fi
+
+# The caption buttons (minimise, maximise, close), the menus' check marks and
+# the scroll arrows: Wine draws them as letters of its Marlett font, which
+# Debian ships in fonts-wine, a package Wine only recommends. Installing that
+# package would give Wine its Tahoma and its system fonts as well, which
+# would replace the faces the windows are measured with (see above): only
+# Marlett is taken from it, into this prefix's own Fonts folder. The
+# package's version is Wine's own.
+marlett_marker="$KARVELO_WINEPREFIX/.karvelo-prefix-marlett-v1"
+if [[ ! -f $marlett_marker ]]; then
+  echo "setup: the Marlett font for the Wine prefix $KARVELO_WINEPREFIX"
+  fonts_dir="$KARVELO_WINEPREFIX/drive_c/windows/Fonts"
+  download=$(mktemp -d)
+  chmod 777 "$download"  # apt-get download works as the user _apt
+  version=$(dpkg-query -W -f='${Version}' wine64)
+  (cd "$download" && apt-get download -qq "fonts-wine=$version" 2>/dev/null ||
+    { apt-get update -qq && apt-get download -qq "fonts-wine=$version"; })
+  dpkg-deb --fsys-tarfile "$download"/fonts-wine_*.deb |
+    tar -x -O ./usr/share/wine/fonts/marlett.ttf >"$download/marlett.ttf"
+  mkdir -p "$fonts_dir"
+  cp "$download/marlett.ttf" "$fonts_dir/marlett.ttf"
+  rm -rf "$download"
+  WINEPREFIX=$KARVELO_WINEPREFIX wineserver -w || true
+  touch "$marlett_marker"
 fi

@@ -16,8 +16,9 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     try {
         ui::InitControls();
         // The dial spin edits report their handlers' exceptions through the
-        // same error box as every other window.
-        SetHandlerErrorReporter([](HWND, const std::exception& e) { ui::ShowErrorBox(e.what()); });
+        // same error box as every other window, owned by the window the
+        // edit is in.
+        SetHandlerErrorReporter([](HWND edit, const std::exception& e) { ui::ShowErrorBox(edit, e.what()); });
         EnsureSettingsFolder();
         ui::SetApplicationTitle("Karvelo");
         // The session beside the executable; declared before the windows so
@@ -39,7 +40,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
         keeper.Attach(app.MainForm, report);
         return app.Run();
     } catch (...) {
-        ui::ShowCurrentExceptionBox();
+        ui::ShowCurrentExceptionBox(nullptr);  // no window is left to own it
         return 1;
     }
 }

@@ -3,16 +3,22 @@
 #include <algorithm>
 #include <climits>
 
+#include "app/about.h"
+#include "app/about_form.h"
 #include "app/compose.h"
 #include "app/main_form_layout.h"
 #include "app/session_keeper.h"
+#include "app/settings_folder.h"
 #include "delivery/dest_edit_form.h"
 #include "editors/buff_form.h"
 #include "editors/charactor_form.h"
 #include "editors/export_form.h"
 #include "model/status_command.h"
 #include "text/codepage.h"
+#include "text/error.h"
+#include "ui/application.h"
 #include "ui/callback_guard.h"
+#include "ui/shell.h"
 
 namespace karvelo {
 
@@ -41,6 +47,10 @@ enum ControlId : int {
 // Column widths at 96 DPI.
 constexpr int kNameColumn = 100;
 constexpr int kParamColumn = 50;
+// What a list view row shows around a cell's text, and the least room that
+// a centred value needs beside its text.
+constexpr int kCellMargin = 12;
+constexpr int kValueMargin = 8;
 constexpr int kEffectColumn = 70;
 constexpr int kLeftColumn = 36;
 
@@ -56,7 +66,7 @@ void ShowHwnd(HWND h, bool visible) {
 }
 }  // namespace
 
-TMainForm::TMainForm() = default;
+TMainForm::TMainForm() : programFolder_(FolderOf(ui::ExecutablePath())) {}
 
 TMainForm::~TMainForm() {
     // Take the window down while the controls and the model still exist:
@@ -118,6 +128,13 @@ void TMainForm::BuildMenus() {
     T6->SetShortcut("Ctrl+1", {ctrl('1'), ctrl(VK_NUMPAD1)});
     T7->SetShortcut("Ctrl+2", {ctrl('2'), ctrl(VK_NUMPAD2)});
     T8->SetShortcut("Ctrl+3", {ctrl('3'), ctrl(VK_NUMPAD3)});
+
+    // Help, as in any Windows program: the guide on F1, and the About box.
+    H1 = &MainMenu1.AddSubmenu("ヘルプ(&H)");
+    H2 = &H1->Submenu()->AddItem("使い方ガイド(&H)", [this] { H2Click(); });
+    N10 = &H1->Submenu()->AddItem("-");
+    A2 = &H1->Submenu()->AddItem("バージョン情報(&A)", [this] { A2Click(); });
+    H2->SetShortcut("F1", {ui::Shortcut{VK_F1}});
 
     A1 = &PopupMenu1.AddItem("編集(&E)");
     D1 = &PopupMenu1.AddItem("削除(&D)");
@@ -456,6 +473,7 @@ void TMainForm::Relayout() {
     }
     ListView2.SetBounds(L.listView2);
     ListView2.SetColumnWidth(0, FillColumnWidth());
+    FitColumns();
     // The line's frame inside the strip, a margin from the window's edges.
     const int inset = L.notice.Height() > 0 ? Scale(mainform::kNoticeMargin) : 0;
     Label12.SetBounds(
@@ -476,10 +494,35 @@ int TMainForm::FillColumnWidth() const {
     return std::max(0, static_cast<int>(lc.right) - fixed);
 }
 
+void TMainForm::FitColumns() {
+    HWND list = ListView1.Handle();
+    if (!list || ListView1.ColumnCount() < 3) return;
+    // Every text whole: each value column as wide as its widest value (or
+    // header) needs, and the name column as the longest name needs and
+    // whatever else the value columns leave; a list narrowed below that
+    // scrolls rather than cut a name short.
+    auto widthOf = [&](const std::string& sjis) {
+        const std::wstring w = text::SjisToWide(sjis);
+        return static_cast<int>(SendMessageW(list, LVM_GETSTRINGWIDTHW, 0, reinterpret_cast<LPARAM>(w.c_str())));
+    };
+    std::array<int, 3> widest{widthOf("名前"), widthOf("HP"), widthOf("MP")};
+    for (int row = 0; row < ListView1.Count(); ++row)
+        for (int column = 0; column < 3; ++column)
+            widest[static_cast<std::size_t>(column)] =
+                std::max(widest[static_cast<std::size_t>(column)], widthOf(ListView1.Cell(row, column)));
+    const int margin = Scale(kCellMargin);
+    // The values are centred in theirs: a narrower margin does.
+    const int hp = widest[1] + Scale(kValueMargin), mp = widest[2] + Scale(kValueMargin);
+    RECT client{};
+    GetClientRect(list, &client);
+    const int name = std::max(widest[0] + margin, static_cast<int>(client.right) - hp - mp);
+    if (hp != ListView1.ColumnWidth(1)) ListView1.SetColumnWidth(1, hp);
+    if (mp != ListView1.ColumnWidth(2)) ListView1.SetColumnWidth(2, mp);
+    if (name != ListView1.ColumnWidth(0)) ListView1.SetColumnWidth(0, name);
+}
+
 void TMainForm::SetColumnWidths() {
-    ListView1.SetColumnWidth(0, Scale(kNameColumn));
-    ListView1.SetColumnWidth(1, Scale(kParamColumn));
-    ListView1.SetColumnWidth(2, Scale(kParamColumn));
+    FitColumns();
     ListView2.SetColumnWidth(1, Scale(kEffectColumn));
     ListView2.SetColumnWidth(2, Scale(kLeftColumn));
 }
@@ -755,10 +798,15 @@ std::string TMainForm::ParamText(TTRPGParamCodes type, std::int32_t now, std::in
 void TMainForm::UpdateCharactorItem(int row) {
     const TDecodedTRPGCharactorData* c = FPlay.Charactor(row);
     if (!c) return;
+    const std::string hp = ParamText(c->HP_Type(), c->HP_Now(), c->HP_Max());
+    const std::string mp = ParamText(c->MP_Type(), c->MP_Now(), c->MP_Max());
+    const bool changed =
+        ListView1.Cell(row, 0) != c->Name() || ListView1.Cell(row, 1) != hp || ListView1.Cell(row, 2) != mp;
     ListView1.SetCell(row, 0, c->Name());
     ListView1.ClearSubItems(row);
-    ListView1.SetCell(row, 1, ParamText(c->HP_Type(), c->HP_Now(), c->HP_Max()));
-    ListView1.SetCell(row, 2, ParamText(c->MP_Type(), c->MP_Now(), c->MP_Max()));
+    ListView1.SetCell(row, 1, hp);
+    ListView1.SetCell(row, 2, mp);
+    if (changed) FitColumns();
 }
 
 void TMainForm::UpdateBuffItem(int row) {
@@ -1083,6 +1131,7 @@ void TMainForm::D2Click() {
     if (row < 0 || !FPlay.Charactor(row)) return;
     FPlay.Remove(row);
     ListView1.DeleteRow(row);
+    FitColumns();
     ClearMacros();
     ui::DetachGuard guard(ListView2.onItemChecked);
     ListView2.Clear();
@@ -1181,5 +1230,23 @@ void TMainForm::ToggleAdHoc(int k) {
 void TMainForm::T6Click() { ToggleAdHoc(0); }
 void TMainForm::T7Click() { ToggleAdHoc(1); }
 void TMainForm::T8Click() { ToggleAdHoc(2); }
+
+// ---------------------------------------------------------------- help
+
+void TMainForm::H2Click() {
+    const std::wstring guide = about::GuidePath(programFolder_);
+    const DWORD attributes = GetFileAttributesW(guide.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY))
+        throw Error(about::GuideMissingMessage(text::WideToSjis(guide)));
+    ui::OpenInShell(Handle(), guide);
+}
+
+void TMainForm::A2Click() {
+    if (!FAboutForm) {
+        FAboutForm = std::make_unique<TAboutForm>();
+        if (!FAboutForm->Create(Handle())) return;
+    }
+    FAboutForm->Execute(programFolder_, FSession ? FSession->FilePath() : about::SessionPath(programFolder_));
+}
 
 }  // namespace karvelo

@@ -27,6 +27,7 @@
 
 namespace karvelo {
 
+class TAboutForm;
 class TBuffForm;
 class TCharactorForm;
 class TDestEditForm;
@@ -178,6 +179,20 @@ public:
     // in the channel when T9 is on; an invalid one changes nothing (a beep).
     void ApplyStatusCommand();
 
+    // Help ("ヘルプ(&H)").
+    // "使い方ガイド(&H)" (F1): the guide beside the program, guide.html, in
+    // the default browser; the error box says where it was expected when it
+    // is not there.
+    void H2Click();
+    // "バージョン情報(&A)": the About box.
+    void A2Click();
+    // The folder of the program, ending in "": where the guide, the
+    // Settings folder and the session are. The executable's unless set.
+    const std::wstring& ProgramFolder() const { return programFolder_; }
+    void SetProgramFolder(std::wstring folder) { programFolder_ = std::move(folder); }
+    // The About box, once it has been asked for.
+    TAboutForm* AboutForm() const { return FAboutForm.get(); }
+
     // Menus.
     ui::Menu MainMenu1{ui::Menu::Kind::Bar};
     ui::MenuItem* F1 = nullptr;    // "ファイル(&F)"
@@ -208,6 +223,10 @@ public:
     ui::MenuItem* T8 = nullptr;    // "修正３(&3)", Ctrl+3
     ui::MenuItem* N9 = nullptr;    // separator
     ui::MenuItem* T9 = nullptr;    // "ステータスの変更を発言する(&S)", checked while on
+    ui::MenuItem* H1 = nullptr;    // "ヘルプ(&H)"
+    ui::MenuItem* H2 = nullptr;    // "使い方ガイド(&H)", F1
+    ui::MenuItem* N10 = nullptr;   // separator
+    ui::MenuItem* A2 = nullptr;    // "バージョン情報(&A)"
     // The modifier list's right-click menu.
     ui::Menu PopupMenu1{ui::Menu::Kind::Popup};
     ui::MenuItem* A1 = nullptr;  // "編集(&E)"
@@ -326,6 +345,9 @@ private:
     int MenuBarWidth() const;
     int SlashWidth() const;
     int FillColumnWidth() const;
+    // The GM list's columns as wide as their texts need, the name column
+    // also taking what the value columns leave.
+    void FitColumns();
     void SetColumnWidths();
     // Widens (positive) or narrows the window keeping its right-hand part.
     void ChangeWidth(int delta);
@@ -361,6 +383,8 @@ private:
     TBuffForm* FBuffForm = nullptr;
     TExportForm* FExportForm = nullptr;
     TSessionKeeper* FSession = nullptr;
+    std::unique_ptr<TAboutForm> FAboutForm;
+    std::wstring programFolder_;
     PlayTable FPlay;
     std::array<std::string, 5> notices_;
     bool placedMaximized_ = false;

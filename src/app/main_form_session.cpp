@@ -230,6 +230,7 @@ void TMainForm::N5Click() {
         ui::DetachGuard selecting(ListView1.onItemSelected);
         ui::DetachGuard ticking(ListView2.onItemChecked);
         ListView1.Clear();
+        FitColumns();
         ClearMacros();
         ListView2.Clear();
     }

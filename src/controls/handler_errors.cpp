@@ -20,7 +20,7 @@ void SetHandlerErrorReporter(THandlerErrorReporter reporter) { Reporter() = std:
 
 void ReportHandlerError(HWND owner) noexcept {
     if (!Reporter()) {
-        ui::ShowCurrentExceptionBox();
+        ui::ShowCurrentExceptionBox(owner);
         return;
     }
     try {

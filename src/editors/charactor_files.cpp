@@ -25,6 +25,20 @@ bool IsReservedDeviceName(std::string_view stem) {
     return false;
 }
 
+// Spaces and ideographic spaces ("　", 0x81 0x40) alone: a file name Windows
+// takes, which the list would show as an empty entry.
+bool IsBlanksOnly(std::string_view sjis) {
+    for (std::size_t i = 0; i < sjis.size(); ++i) {
+        if (sjis[i] == ' ') continue;
+        if (sjis[i] == '\x81' && i + 1 < sjis.size() && sjis[i + 1] == '\x40') {
+            ++i;
+            continue;
+        }
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 std::string CaptionOfFileName(std::string_view fileName) {
@@ -41,6 +55,7 @@ bool HasFileExtension(std::string_view fileName) {
 
 EntryNameProblem CheckEntryName(std::string_view sjis) {
     if (sjis.empty()) return EntryNameProblem::Empty;
+    if (IsBlanksOnly(sjis)) return EntryNameProblem::Blank;
     if (sjis == "." || sjis == "..") return EntryNameProblem::Reserved;
     std::size_t characters = 0;
     std::size_t stemEnd = std::string_view::npos;  // the first "." outside a two-byte character
@@ -82,6 +97,8 @@ std::string EntryNameMessage(EntryNameProblem problem, std::string_view sjis) {
             return quoted + "はすでにあります。ほかの名前を付けてください";
         case EntryNameProblem::Empty:
             return "名前がありません";
+        case EntryNameProblem::Blank:
+            return "空白だけの名前は付けられません";
         case EntryNameProblem::Character:
             return "名前に \\ / : * ? \" < > | と制御文字は使えません";
         case EntryNameProblem::Reserved:

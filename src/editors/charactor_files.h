@@ -35,7 +35,8 @@ bool HasFileExtension(std::string_view fileName);
 
 // Whether a caption typed by the user may name a character file in the
 // Settings folder (the file is caption + ".txt"), and if not, why. Refused:
-// the empty text, "." and "..", path separators and drive colons ("\" "/"
+// the empty text, a text of blanks only (spaces, ideographic spaces), which
+// would show as an empty entry, "." and "..", path separators and drive colons ("\" "/"
 // ":"), the other characters Windows forbids in file names (* ? " < > |),
 // control characters, a two-byte character cut off at the end, names
 // Windows reserves for devices (CON, PRN, AUX, NUL, COM1-9, LPT1-9, CONIN$,
@@ -46,6 +47,7 @@ bool HasFileExtension(std::string_view fileName);
 enum class EntryNameProblem {
     None,
     Empty,
+    Blank,      // spaces and ideographic spaces only
     Character,  // a forbidden or control character, or a cut two-byte one
     Reserved,   // ".", "..", or a device name
     TooLong,

@@ -31,8 +31,8 @@ std::wstring Win32CharactorFiles::PathOf(const std::string& relative) const { re
 
 bool Win32CharactorFiles::Exists(const std::string& path) { return FileExists(PathOf(path)); }
 
-bool Win32CharactorFiles::Rename(const std::string& from, const std::string& to) {
-    return MoveFileW(PathOf(from).c_str(), PathOf(to).c_str()) != 0;
+void Win32CharactorFiles::Rename(const std::string& from, const std::string& to) {
+    RenameFile(PathOf(from), PathOf(to));
 }
 
 bool Win32CharactorFiles::Remove(const std::string& path) { return DeleteFileW(PathOf(path).c_str()) != 0; }

@@ -24,7 +24,7 @@ public:
 
     bool Exists(const std::string& path) override;
     // MoveFileW: never replaces an existing file.
-    bool Rename(const std::string& from, const std::string& to) override;
+    void Rename(const std::string& from, const std::string& to) override;
     bool Remove(const std::string& path) override;
     // Names that code page 932 cannot hold are left out: their Shift-JIS
     // form would name another file (or none).

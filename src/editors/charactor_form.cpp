@@ -141,7 +141,7 @@ LRESULT TCharactorForm::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     if (msg == kReportErrorMessage) {
         std::vector<std::string> errors;
         errors.swap(errors_);
-        for (const std::string& e : errors) ui::ShowErrorBox(e);
+        for (const std::string& e : errors) ui::ShowErrorBox(Handle(), e);
         return 0;
     }
     return ui::Form::HandleMessage(msg, wParam, lParam);

@@ -209,7 +209,14 @@ void CharactorListLogic::Edited(int row, const std::string& text) {
         // A new entry (no caption) has no file of its own: a stray ".txt"
         // file is not moved under its name.
         if (!old.empty() && name != old && files_.Exists(FileOf(old))) {
-            moveFailed = !files_.Rename(FileOf(old), FileOf(name));
+            try {
+                files_.Rename(FileOf(old), FileOf(name));
+            } catch (const FileError& e) {
+                // Another program holds the file open, or the folder takes
+                // no writing: the entry keeps its name, and the user is told.
+                moveFailed = true;
+                view_.ReportError(e.what());
+            }
             if (moveFailed) {
                 name = old;
             } else {

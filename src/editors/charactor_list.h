@@ -23,8 +23,9 @@ public:
     virtual ~CharactorFileSystem() = default;
     // A file (not a folder) of that path exists.
     virtual bool Exists(const std::string& path) = 0;
-    // Renames a file; never replaces one. False when it did not happen.
-    virtual bool Rename(const std::string& from, const std::string& to) = 0;
+    // Renames a file; never replaces one. Throws karvelo::FileError, saying
+    // why, when it did not happen.
+    virtual void Rename(const std::string& from, const std::string& to) = 0;
     // False when the file could not be deleted.
     virtual bool Remove(const std::string& path) = 0;
     // Names (without folder) of the entries matching the pattern and the
@@ -159,7 +160,8 @@ public:
     // the list view must leave the row alone afterwards. A new entry that
     // gets a name while it is selected is opened (a blank character). A
     // name that is refused is reported (ReportError): a file of that name
-    // exists, or it cannot name a file.
+    // exists, or it cannot name a file. So is a rename of the file that
+    // fails (the entry keeps its name).
     void Edited(int row, const std::string& text);
     // The caption editing ended with Esc: nothing changes, except that a
     // "別名で保存" is abandoned (its new entry goes).

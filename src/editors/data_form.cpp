@@ -103,7 +103,7 @@ bool TDataForm::Create(HWND owner) {
 LRESULT TDataForm::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     if (msg == kTooLargeMessage) {
         tooLargeReported_ = false;
-        ui::ShowErrorBox(TooLargeMessage());
+        ui::ShowErrorBox(Handle(), TooLargeMessage());
         return 0;
     }
     return ui::Form::HandleMessage(msg, wParam, lParam);
@@ -135,7 +135,7 @@ bool TDataForm::Read() {
         std::string message = e.what();
         if (e.Problem() == ImportProblem::Syntax && Format() == ExchangeFormat::Auto)
             message += "\r\nチャットパレットとして読み込むときは、形式で「チャットパレット」を選んでください";
-        ui::ShowErrorBox(message);
+        ui::ShowErrorBox(Handle(), message);
         return false;
     }
     return true;

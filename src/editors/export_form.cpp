@@ -79,7 +79,7 @@ bool TExportForm::Copy() {
     try {
         ui::SetClipboardUnicodeText(Handle(), text::Utf8ToWide(Text()));
     } catch (const Error& e) {
-        ui::ShowErrorBox(e.what());
+        ui::ShowErrorBox(Handle(), e.what());
         return false;
     }
     return true;

@@ -52,6 +52,14 @@ std::size_t RemoveLeftoverTemporaryFiles(const std::string& folder, std::string_
 std::string ReadWholeFile(const std::wstring& path, std::size_t maxBytes = static_cast<std::size_t>(-1));
 void WriteWholeFile(const std::wstring& path, std::string_view data);
 std::size_t RemoveLeftoverTemporaryFiles(const std::wstring& folder, std::string_view targetExtension);
+// Gives a file another name in the same folder or another; never replaces a
+// file. Throws karvelo::FileError naming the file ("ファイル "…" の名前を変更
+// できません (…)") when it did not happen: another program holds it open,
+// a file of the new name exists, the folder takes no writing.
+void RenameFile(const std::wstring& from, const std::wstring& to);
+// The system's text for a Win32 error code, without its line break ("エラー
+// <code>" when the system has none): what the messages put in parentheses.
+std::string SystemErrorText(unsigned long error);
 #endif
 
 }  // namespace karvelo

@@ -35,7 +35,9 @@ private:
     HANDLE h_;
 };
 
-std::string SystemMessage(DWORD err) {
+}  // namespace
+
+std::string SystemErrorText(unsigned long err) {
     wchar_t* buf = nullptr;
     const DWORD n =
         FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
@@ -48,8 +50,10 @@ std::string SystemMessage(DWORD err) {
     return text::WideToSjis(text);
 }
 
+namespace {
+
 [[noreturn]] void Fail(const char* what, const std::string& path, DWORD err) {
-    throw FileError(std::string("ファイル \"") + path + "\" " + what + " (" + SystemMessage(err) + ")");
+    throw FileError(std::string("ファイル \"") + path + "\" " + what + " (" + SystemErrorText(err) + ")");
 }
 
 // Whether another process of that id runs now: it may be writing its
@@ -145,6 +149,10 @@ void WriteWholeFile(const std::wstring& target, std::string_view data) {
     // makes the move fail and stays as it was.
     if (!MoveFileExW(temp.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
         failAndRemove(GetLastError());
+}
+
+void RenameFile(const std::wstring& from, const std::wstring& to) {
+    if (!MoveFileW(from.c_str(), to.c_str())) Fail("の名前を変更できません", text::WideToSjis(from), GetLastError());
 }
 
 std::size_t RemoveLeftoverTemporaryFiles(const std::string& folder, std::string_view targetExtension) {

@@ -107,8 +107,17 @@ bool PumpOneMessage(HWND dialog, bool& quit, int& quitCode) {
     return true;
 }
 
+HWND BoxOwner(HWND window) {
+    HWND root = window ? GetAncestor(window, GA_ROOT) : nullptr;
+    if (root && IsWindowVisible(root) && IsWindowEnabled(root)) return root;
+    // A message handled by a window behind a modal dialog (a timer, a
+    // message posted earlier), or by a hidden one: the box goes to the
+    // window the user is in.
+    return GetActiveWindow();
+}
+
 int MessageBoxSjis(HWND owner, std::string_view text, std::string_view caption, UINT flags) {
-    if (!owner) owner = GetActiveWindow();
+    owner = owner ? BoxOwner(owner) : GetActiveWindow();
     return MessageBoxW(owner, text::SjisToWide(text).c_str(), text::SjisToWide(caption).c_str(), flags);
 }
 
@@ -116,22 +125,22 @@ int MessageBoxSjis(HWND owner, std::string_view text, UINT flags) {
     return MessageBoxSjis(owner, text, ApplicationTitle(), flags);
 }
 
-void ShowErrorBox(std::string_view sjisMessage) {
+void ShowErrorBox(HWND window, std::string_view sjisMessage) {
     try {
-        MessageBoxSjis(nullptr, ErrorBoxText(sjisMessage), MB_OK | MB_ICONERROR);
+        MessageBoxSjis(window, ErrorBoxText(sjisMessage), MB_OK | MB_ICONERROR);
     } catch (...) {
         // Out of memory while forming the text: say what can be said.
-        MessageBoxW(GetActiveWindow(), L"Error", L"Karvelo", MB_OK | MB_ICONERROR);
+        MessageBoxW(window ? BoxOwner(window) : GetActiveWindow(), L"Error", L"Karvelo", MB_OK | MB_ICONERROR);
     }
 }
 
-void ShowCurrentExceptionBox() noexcept {
+void ShowCurrentExceptionBox(HWND window) noexcept {
     try {
         throw;
     } catch (const std::exception& e) {
-        ShowErrorBox(e.what());
+        ShowErrorBox(window, e.what());
     } catch (...) {
-        ShowErrorBox("Unknown exception");
+        ShowErrorBox(window, "Unknown exception");
     }
 }
 

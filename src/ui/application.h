@@ -50,14 +50,25 @@ int RunMessageLoop();
 // the queue failed.
 bool PumpOneMessage(HWND dialog, bool& quit, int& quitCode);
 
+// The window a box about `window` (a control, a dialog, the main window)
+// belongs to: the window the user is in. That is the top-level window that
+// holds `window`, unless it is hidden or disabled (a dialog runs modally in
+// front of it): then the active window of the thread, which is the dialog.
+// Null when there is neither.
+HWND BoxOwner(HWND window);
+
 // Standard error box: ErrorBoxText of the message, the application title, the
-// error icon and OK, modal to the active window of the thread. Never throws.
-void ShowErrorBox(std::string_view sjisMessage);
-// The error box for the exception being handled (call inside a catch block).
-void ShowCurrentExceptionBox() noexcept;
+// error icon and OK, owned by BoxOwner(window) and so modal to it: while the
+// box shows, no click reaches that window, and the window comes back in front
+// when the box is answered. Never throws.
+void ShowErrorBox(HWND window, std::string_view sjisMessage);
+// The error box for the exception being handled (call inside a catch block),
+// for the window that was handling the message.
+void ShowCurrentExceptionBox(HWND window) noexcept;
 
 // A message box with the application title; returns the button pressed
-// (IDOK, IDYES, ...). owner null: the active window of the thread.
+// (IDOK, IDYES, ...). Owned by BoxOwner(owner); owner null: the active window
+// of the thread.
 int MessageBoxSjis(HWND owner, std::string_view text, UINT flags);
 int MessageBoxSjis(HWND owner, std::string_view text, std::string_view caption, UINT flags);
 

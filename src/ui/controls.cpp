@@ -181,7 +181,7 @@ LRESULT Control::SubclassProc(void* owner, HWND hwnd, UINT msg, WPARAM wParam, L
             }
         }
     } catch (...) {
-        ShowCurrentExceptionBox();
+        ShowCurrentExceptionBox(hwnd);
         return 0;
     }
     return CallOriginalProc(hwnd, msg, wParam, lParam);

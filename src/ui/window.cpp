@@ -168,7 +168,7 @@ LRESULT CALLBACK Window::Trampoline(HWND hwnd, UINT msg, WPARAM wParam, LPARAM l
     try {
         result = self->HandleMessage(msg, wParam, lParam);
     } catch (...) {
-        ShowCurrentExceptionBox();
+        ShowCurrentExceptionBox(hwnd);
         result = 0;
     }
     if (msg == WM_NCDESTROY) {
@@ -178,7 +178,7 @@ LRESULT CALLBACK Window::Trampoline(HWND hwnd, UINT msg, WPARAM wParam, LPARAM l
         try {
             self->OnDestroyed();
         } catch (...) {
-            ShowCurrentExceptionBox();
+            ShowCurrentExceptionBox(hwnd);
         }
     }
     return result;

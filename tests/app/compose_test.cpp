@@ -58,6 +58,12 @@ TEST(ComposeTest, CommandText) {
          "1d20+2 命中[怪力]", "d"},
         {"quoted head", "\"2d6 +3\" 命中", {}, {}, true, 1, {}, "3d6 +3 命中[フェイト1]", "d"},
         {"bracketed head", "（2d6+3） 命中", {}, {}, false, 0, {{true, 1, 0, ""}}, "3d6+3 命中", "d"},
+        // The closer ends the head only before a blank or the end: written
+        // on, the line is one head, brackets and all.
+        {"a closer followed by text ends nothing", "(2d6+3)攻撃", {}, {}, true, 2, {}, "(4d6+3)攻撃 [フェイト2]",
+         "("},
+        {"a closer followed by text, then a blank", "(2d6+3)攻撃 命中", {}, {}, true, 2, {},
+         "(4d6+3)攻撃 命中 [フェイト2]", "("},
         // A head whose letters have no number before or after them cannot
         // take dice: they are appended in plain view, never dropped under a
         // note that claims them.

@@ -4,8 +4,14 @@
 #include "../editors/charactor_dialog_fixture.h"
 #include "../editors/dialog_driver.h"
 #include "editors/export_form.h"
+#include "karvelo_version.h"
 #include "main_form_fixture.h"
 #include "ui/clipboard.h"
+#include "ui/shell.h"
+
+#define KARVELO_WIDEN2(x) L##x
+#define KARVELO_WIDEN(x) KARVELO_WIDEN2(x)
+#define KARVELO_VERSION_TEXT_W KARVELO_WIDEN(KARVELO_VERSION_TEXT)
 
 namespace karvelo {
 namespace {
@@ -21,11 +27,12 @@ TEST_F(MainFormTest, StartStateAsTheUserSeesIt) {
 
     HMENU bar = GetMenu(h);
     ASSERT_NE(bar, nullptr);
-    ASSERT_EQ(GetMenuItemCount(bar), 4);
+    ASSERT_EQ(GetMenuItemCount(bar), 5);
     EXPECT_EQ(MenuString(bar, 0, MF_BYPOSITION), L"ファイル(&F)");
     EXPECT_EQ(MenuString(bar, 1, MF_BYPOSITION), L"モード(&M)");
     EXPECT_EQ(MenuString(bar, 2, MF_BYPOSITION), L"追加効果(&B)");
     EXPECT_EQ(MenuString(bar, 3, MF_BYPOSITION), L"手番(&T)");
+    EXPECT_EQ(MenuString(bar, 4, MF_BYPOSITION), L"ヘルプ(&H)");
     struct Expected {
         int menu;
         std::vector<std::wstring> items;  // "-" is a separator
@@ -39,6 +46,7 @@ TEST_F(MainFormTest, StartStateAsTheUserSeesIt) {
          {L"マクロの検索(&F)\tCtrl+F", L"-", L"フェイト(&0)\tCtrl+0", L"フェイトの数を増やす(&U)\tCtrl++",
           L"フェイトの数を減らす(&D)\tCtrl+-", L"-", L"修正１(&1)\tCtrl+1", L"修正２(&2)\tCtrl+2",
           L"修正３(&3)\tCtrl+3", L"-", L"ステータスの変更を発言する(&S)"}},
+        {4, {L"使い方ガイド(&H)\tF1", L"-", L"バージョン情報(&A)"}},
     };
     for (const auto& m : menus) {
         HMENU sub = GetSubMenu(bar, m.menu);
@@ -110,7 +118,6 @@ TEST_F(MainFormTest, StartStateAsTheUserSeesIt) {
     EXPECT_EQ(HeaderText(form.ListView1.Handle(), 0), L"名前");
     EXPECT_EQ(HeaderText(form.ListView1.Handle(), 1), L"HP");
     EXPECT_EQ(HeaderText(form.ListView1.Handle(), 2), L"MP");
-    EXPECT_EQ(form.ListView1.ColumnWidth(0), form.Scale(100));
     EXPECT_EQ(HeaderText(form.ListView2.Handle(), 0), L"修正名(現在:1ターン目)");
     EXPECT_EQ(HeaderText(form.ListView2.Handle(), 1), L"修正値");
     EXPECT_EQ(HeaderText(form.ListView2.Handle(), 2), L"残り");
@@ -337,6 +344,49 @@ TEST_F(MainFormTest, AddedCharactersFillTheGmListAndSelectingShowsOne) {
     Choose(form.PLP1);
     EXPECT_EQ(form.Play().Current(), 0);
     EXPECT_EQ(form.Play().Count(), 2);
+}
+
+TEST_F(MainFormTest, TheGmListShowsEveryNameWholeAndItsColumnsFillTheList) {
+    Choose(form.GMG1);
+    HWND gm = form.ListView1.Handle();
+    auto textWidth = [&](const std::wstring& s) {
+        return static_cast<int>(SendMessageW(gm, LVM_GETSTRINGWIDTHW, 0, reinterpret_cast<LPARAM>(s.c_str())));
+    };
+    auto clientWidth = [&] {
+        RECT r{};
+        GetClientRect(gm, &r);
+        return static_cast<int>(r.right);
+    };
+    auto columns = [&] {
+        return form.ListView1.ColumnWidth(0) + form.ListView1.ColumnWidth(1) + form.ListView1.ColumnWidth(2);
+    };
+    // Short names: the name column takes what the value columns leave.
+    FillDialogData("アリス");
+    form.AddCharactor();
+    EXPECT_EQ(columns(), clientWidth());
+    // Names longer than that: the column widens to the longest, whole.
+    const std::wstring longest = L"ミリア・フォーサイス・フォン・アーデルハイト";
+    FillDialogData(text::WideToSjis(longest));
+    form.AddCharactor();
+    FillDialogData("レオン・ハルトマン");
+    form.AddCharactor();
+    EXPECT_GT(form.ListView1.ColumnWidth(0), textWidth(longest)) << "the longest name is cut short";
+    EXPECT_GT(form.ListView1.ColumnWidth(1), textWidth(L"25/30"));
+    EXPECT_GT(form.ListView1.ColumnWidth(2), textWidth(L"10"));
+    EXPECT_GT(form.ListView1.ColumnWidth(2), textWidth(L"MP"));
+    EXPECT_GT(columns(), clientWidth());
+    // The long one removed: the column fits the list again.
+    form.ListView1.SetSelected(1, true);
+    form.D2Click();
+    ASSERT_EQ(form.ListView1.Count(), 2);
+    EXPECT_GT(form.ListView1.ColumnWidth(0), textWidth(L"レオン・ハルトマン"));
+    EXPECT_EQ(columns(), clientWidth());
+    // A wider list gives the names all the room.
+    const int before = form.ListView1.ColumnWidth(0);
+    const int x = form.Splitter1.Bounds().left;
+    form.Splitter1.onMoved(x + form.Scale(60));
+    EXPECT_GT(form.ListView1.ColumnWidth(0), before);
+    EXPECT_EQ(columns(), clientWidth());
 }
 
 TEST_F(MainFormTest, ModifierRowsShowNameEffectRoundsAndTick) {
@@ -658,6 +708,17 @@ TEST_F(CharacterDialogFlowTest, PlOkWithNoCharacterCurrentShowsTheOneChosenBesid
     EXPECT_EQ(WindowTextOf(form.HPDSE.Handle()), L"8");
 }
 
+TEST_F(CharacterDialogFlowTest, PlOkWithNoEntryChosenLoadsANamelessCharacterThatTheSessionDoesNotKeep) {
+    RunCharacterDialog([&] { dialogtest::ClickToClose(charactorForm.Button1.Handle()); });
+    ASSERT_EQ(form.Play().Count(), 1);
+    EXPECT_EQ(form.Play().Current(), 0);
+    EXPECT_EQ(form.Play().Charactor(0)->Name(), "");
+    EXPECT_EQ(form.ListBox1.Count(), 0) << "an empty character";
+    EXPECT_EQ(form.EntryOf(0), "") << "no file stands behind it";
+    EXPECT_TRUE(session::FromJson(session::ToJson(form.CaptureSession())).charactors.empty())
+        << "the session file keeps characters by their files";
+}
+
 TEST_F(CharacterDialogFlowTest, ExportWritesTheCurrentCharacterWithItsResourcesAsTheyStandInPlay) {
     TExportForm exportForm;
     ASSERT_TRUE(exportForm.Create(form.Handle()));
@@ -800,6 +861,90 @@ TEST_F(MainFormTest, TargetMenuWithNoClientRunningSaysSoAndKeepsNoTarget) {
     ASSERT_FALSE(seen.texts.empty());
     EXPECT_EQ(seen.texts[0], L"対応しているプロセスがありません。先にIRCツールを起動してください。");
     EXPECT_EQ(WindowTextOf(form.Handle()), L"Karvelo : プロセス設定なし");
+}
+
+// What the Help menu asks Windows to open, recorded instead of opened.
+class OpenedInShell {
+public:
+    OpenedInShell() {
+        ui::SetShellOpener([this](HWND owner, const std::wstring& path) { opened.emplace_back(owner, path); });
+    }
+    ~OpenedInShell() { ui::SetShellOpener(nullptr); }
+    OpenedInShell(const OpenedInShell&) = delete;
+    OpenedInShell& operator=(const OpenedInShell&) = delete;
+    std::vector<std::pair<HWND, std::wstring>> opened;
+};
+
+TEST_F(MainFormTest, TheGuideOpensFromTheProgramsFolderAndOneThatIsMissingSaysWhereItWasExpected) {
+    TestRoot folder(L"karvelo-help-");
+    ASSERT_TRUE(folder.Created());
+    form.SetProgramFolder(folder.Path());
+    form.Show();
+    OpenedInShell shell;
+    const std::wstring guide = folder.Path() + L"guide.html";
+
+    BoxWatcher missing(L"Karvelo");
+    Choose(form.H2);
+    SeenBox seen = missing.Result();
+    ASSERT_TRUE(seen.found);
+    ASSERT_FALSE(seen.texts.empty());
+    EXPECT_EQ(seen.texts[0],
+              L"使い方ガイドが見つかりません。\r\n" + guide +
+                  L"\r\nにあるはずのファイルです。配布された zip の中身を、karvelo.exe と同じフォルダーに"
+                  L"すべて展開してください.");
+    EXPECT_EQ(seen.icon, LoadIconW(nullptr, IDI_ERROR));
+    EXPECT_TRUE(shell.opened.empty()) << "nothing is opened";
+
+    ASSERT_TRUE(folder.Put(L"guide.html", "<!DOCTYPE html>"));
+    Choose(form.H2);
+    ASSERT_EQ(shell.opened.size(), 1u);
+    EXPECT_EQ(shell.opened[0].second, guide);
+    EXPECT_EQ(shell.opened[0].first, form.Handle());
+
+    // F1 is its key, wherever the focus is in the window.
+    ACCEL keys[64] = {};
+    const int n = CopyAcceleratorTableW(form.Accelerators(), keys, 64);
+    const auto f1 = std::find_if(keys, keys + n, [](const ACCEL& a) { return a.key == VK_F1; });
+    ASSERT_NE(f1, keys + n);
+    EXPECT_EQ(f1->cmd, form.H2->Id());
+    EXPECT_EQ(f1->fVirt, FVIRTKEY) << "F1 alone, without Ctrl, Shift or Alt";
+}
+
+TEST_F(MainFormTest, TheAboutBoxShowsTheVersionTheLicenceAndWhereThingsAreKeptAndOpensTheSettingsFolder) {
+    TestRoot folder(L"karvelo-about-");
+    ASSERT_TRUE(folder.Created());
+    form.SetProgramFolder(folder.Path());
+    form.Show();
+    OpenedInShell shell;
+    std::vector<std::wstring> labels, paths;
+    HWND shownBox = nullptr, boxOwner = nullptr;
+    BoxWatcher about(L"バージョン情報", L"KarveloForm", [&](HWND box) {
+        WaitForPostedMessages(box);
+        shownBox = box;
+        boxOwner = GetWindow(box, GW_OWNER);
+        for (HWND c = GetWindow(box, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+            wchar_t cls[32] = {};
+            GetClassNameW(c, cls, 32);
+            if (lstrcmpiW(cls, L"Static") == 0) labels.push_back(WindowTextOf(c));
+            if (lstrcmpiW(cls, L"Edit") == 0) paths.push_back(WindowTextOf(c));
+        }
+        for (HWND c = GetWindow(box, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
+            if (WindowTextOf(c) == L"フォルダーを開く(&O)") SendMessageW(c, BM_CLICK, 0, 0);
+        PostMessageW(GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
+    });
+    Choose(form.A2);
+    about.Result();
+    ASSERT_NE(shownBox, nullptr);
+    EXPECT_EQ(boxOwner, form.Handle());
+    ASSERT_EQ(labels.size(), 4u);
+    EXPECT_EQ(labels[0], L"Karvelo バージョン " KARVELO_VERSION_TEXT_W) << "the version the program carries";
+    EXPECT_EQ(labels[1], L"MIT ライセンスで配布しています（条文は同じフォルダーの LICENSE）");
+    EXPECT_EQ(paths, (std::vector<std::wstring>{folder.Path() + L"Settings\\", folder.Path() + L"session.json"}));
+    ASSERT_EQ(shell.opened.size(), 1u);
+    EXPECT_EQ(shell.opened[0].second, folder.Path() + L"Settings\\");
+    EXPECT_EQ(shell.opened[0].first, shownBox) << "opened for the box";
+    EXPECT_FALSE(IsWindowVisible(shownBox));
+    EXPECT_TRUE(IsWindowEnabled(form.Handle()));
 }
 
 TEST_F(MainFormTest, ExitClosesTheMainWindow) {

@@ -55,6 +55,12 @@ TEST(CharactorFilesTest, TypedNamesThatWouldLeaveTheFolderOrAreNoFileNamesAreRef
         {"COM10", true},
         {"LPT0", true},
         {"", false},
+        {" ", false},
+        {"   ", false},
+        {"\x81\x40", false},      // an ideographic space
+        {" \x81\x40 ", false},
+        {" a ", true},
+        {"\x81\x40" "a", true},
         {".", false},
         {"..", false},
         {"..\\x", false},
@@ -100,6 +106,9 @@ TEST(CharactorFilesTest, ARefusedNameSaysWhy) {
         {".", EntryNameProblem::Reserved, "「.」は Windows が使う名前のため、名前にできません"},
         {std::string(252, 'a'), EntryNameProblem::TooLong, "名前が長すぎます（251文字まで）"},
         {"", EntryNameProblem::Empty, "名前がありません"},
+        {" ", EntryNameProblem::Blank, "空白だけの名前は付けられません"},
+        {"\x81\x40 ", EntryNameProblem::Blank, "空白だけの名前は付けられません"},
+        {" \t", EntryNameProblem::Character, "名前に \\ / : * ? \" < > | と制御文字は使えません"},
         // A name that may name a file is refused only when its file exists.
         {"アリス", EntryNameProblem::None, "「アリス」はすでにあります。ほかの名前を付けてください"},
     };

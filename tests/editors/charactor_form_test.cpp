@@ -422,6 +422,7 @@ TEST_F(CharactorFormTest, RenameOntoAnExistingOrImpossibleNameIsRefusedSayingWhy
         {L"a/b", characters},
         {L"CON", L"「CON」は Windows が使う名前のため、名前にできません."},
         {L"x:y", characters},
+        {L" ", L"空白だけの名前は付けられません."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(std::wstring(c.typed)));
@@ -453,6 +454,35 @@ TEST_F(CharactorFormTest, RenameOntoAnExistingOrImpossibleNameIsRefusedSayingWhy
         EXPECT_EQ(Listing(), threeFiles);
         EXPECT_EQ(GetFileAttributesW((root + L"Carol2.txt").c_str()), INVALID_FILE_ATTRIBUTES);
     }
+}
+
+TEST_F(CharactorFormTest, ARenameThatTheFileSystemRefusesKeepsTheNameAndSaysWhy) {
+    // Another program holds Bob's file open without letting it be renamed.
+    HANDLE held = CreateFileW((settings + L"bob.txt").c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                              nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    std::vector<std::string> rows;
+    MessageBoxSeen box;
+    bool typed = false;
+    Execute(false, [&] {
+        Select("bob");
+        ui.Run([&] { form.N2->Click(); });
+        typed = TypeCaption(L"Robert");
+        box = AnswerMessageBox(thread, IDOK);
+        Settle();
+        rows = Rows();
+        Close(form.Button2.Handle());
+    });
+    CloseHandle(held);
+    EXPECT_TRUE(typed);
+    EXPECT_TRUE(box.found) << "the failed rename said nothing";
+    EXPECT_EQ(box.title, L"Karvelo");
+    EXPECT_EQ(box.text.rfind(L"ファイル \"", 0), 0u) << ::testing::PrintToString(box.text);
+    EXPECT_NE(box.text.find(L"bob.txt\" の名前を変更できません ("), std::wstring::npos)
+        << ::testing::PrintToString(box.text);
+    EXPECT_TRUE(box.icon);
+    EXPECT_EQ(rows, threeRows);
+    EXPECT_EQ(Listing(), threeFiles);
 }
 
 TEST_F(CharactorFormTest, EscAbandonsTheCaptionEditAndACaptionlessEntryGoesWhenLeft) {

@@ -41,11 +41,11 @@ public:
     Names cleaned;  // the folders whose leftovers were removed
 
     bool Exists(const std::string& path) override { return Find(path) != files.end(); }
-    bool Rename(const std::string& from, const std::string& to) override {
+    void Rename(const std::string& from, const std::string& to) override {
         auto it = Find(from);
-        if (failRename || it == files.end() || Exists(to)) return false;
+        if (failRename || it == files.end() || Exists(to))
+            throw FileError("ファイル \"" + from + "\" の名前を変更できません (使用中です)");
         it->first = to;
-        return true;
     }
     bool Remove(const std::string& path) override {
         auto it = Find(path);
@@ -460,6 +460,7 @@ TEST_F(CharactorListTest, RenamingTheOpenCharacterBeforeItHasAFileSavesItUnderTh
 // The messages a refused name gets (literal, as the error box shows them).
 const std::string kExistsCarol = "「Carol」はすでにあります。ほかの名前を付けてください";
 const std::string kBadCharacters = "名前に \\ / : * ? \" < > | と制御文字は使えません";
+const std::string kBlank = "空白だけの名前は付けられません";
 
 TEST_F(CharactorListTest, RenameOntoAnExistingOrAnImpossibleNameKeepsTheOldOneAndSaysWhy) {
     const struct {
@@ -474,6 +475,7 @@ TEST_F(CharactorListTest, RenameOntoAnExistingOrAnImpossibleNameKeepsTheOldOneAn
         {"CON", "「CON」は Windows が使う名前のため、名前にできません"},
         {"con.txt", "「con.txt」は Windows が使う名前のため、名前にできません"},
         {"..", "「..」は Windows が使う名前のため、名前にできません"},
+        {" ", kBlank},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -502,6 +504,8 @@ TEST_F(CharactorListTest, NewEntryNamedAfterAnExistingOrImpossibleNameDisappears
         {"x\\y", kBadCharacters},
         {"NUL", "「NUL」は Windows が使う名前のため、名前にできません"},
         {"tab\there", kBadCharacters},
+        {" ", kBlank},
+        {"\x81\x40", kBlank},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -530,12 +534,14 @@ TEST_F(CharactorListTest, TheSameNameAgainOrNoNameIsNoRenameAndNoError) {
     EXPECT_TRUE(view.errors.empty());
 }
 
-TEST_F(CharactorListTest, EmptyNameOrFailedMoveKeepsTheCaption) {
+TEST_F(CharactorListTest, EmptyNameOrFailedMoveKeepsTheCaptionAndAFailedMoveSaysWhy) {
     Execute(false, [&] {
         view.Click("bob");
         logic.Rename();
         logic.Edited(view.editing, "");
         EXPECT_EQ(view.rows, (Names{"bob", "Carol", "アリス"}));
+        EXPECT_TRUE(view.errors.empty());
+        // Another program holds the file open.
         files.failRename = true;
         logic.Rename();
         logic.Edited(view.editing, "Robert");
@@ -543,6 +549,7 @@ TEST_F(CharactorListTest, EmptyNameOrFailedMoveKeepsTheCaption) {
         EXPECT_EQ(logic.CurrentName(), "bob");
         return false;
     });
+    EXPECT_EQ(view.errors, Names{"ファイル \"Settings\\bob.txt\" の名前を変更できません (使用中です)"});
     EXPECT_TRUE(files.Exists(kFolder + "bob.txt"));
     EXPECT_FALSE(files.Exists(kFolder + "Robert.txt"));
 }
@@ -1015,6 +1022,7 @@ TEST_F(CharactorListTest, SaveAsRefusedAbandonedOrFailingLeavesTheCharacterOpenA
          [](CharactorListTest& t) { t.logic.Edited(t.view.editing, "bob"); },
          {"「bob」はすでにあります。ほかの名前を付けてください"}},
         {"an impossible name", [](CharactorListTest& t) { t.logic.Edited(t.view.editing, "a|b"); }, {kBadCharacters}},
+        {"a blank name", [](CharactorListTest& t) { t.logic.Edited(t.view.editing, "  "); }, {kBlank}},
         {"no name", [](CharactorListTest& t) { t.logic.Edited(t.view.editing, ""); }, {}},
         {"Esc", [](CharactorListTest& t) { t.logic.EditAbandoned(t.view.editing); }, {}},
         {"a folder that takes no file",

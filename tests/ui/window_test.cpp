@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <stdexcept>
 #include <string>
 
@@ -64,7 +65,7 @@ TEST_F(UiTest, ErrorBoxShowsMessageWithPeriodTitleIconAndOk) {
     };
     for (const auto& c : cases) {
         BoxWatcher watcher(L"Karvelo");
-        ShowErrorBox(c.message);
+        ShowErrorBox(nullptr, c.message);
         auto seen = watcher.Result();
         ASSERT_TRUE(seen.found) << c.message;
         ASSERT_EQ(seen.texts.size(), 1u);
@@ -85,6 +86,27 @@ TEST_F(UiTest, ExceptionsFromHandlersShowTheErrorBoxAndTheProgramCarriesOn) {
         ++clicks;
         throw karvelo::FileError("ファイルを開けません");
     };
+    // Each box belongs to the window that handled the message, which it
+    // keeps out of reach while it shows.
+    struct Owned {
+        HWND owner = nullptr;
+        bool ownerEnabled = true;
+    };
+    auto ownedBox = [](Owned& owned) {
+        return BoxWatcher(L"Karvelo", L"#32770", [&owned](HWND box) {
+            owned.owner = GetWindow(box, GW_OWNER);
+            owned.ownerEnabled = owned.owner && IsWindowEnabled(owned.owner);
+            PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+        });
+    };
+    Owned byControl;
+    {
+        BoxWatcher fromControl = ownedBox(byControl);
+        SendMessageW(button.Handle(), BM_CLICK, 0, 0);
+    }
+    EXPECT_EQ(byControl.owner, owner.Handle()) << "the box belongs to the control's window";
+    EXPECT_FALSE(byControl.ownerEnabled) << "the window takes no click while its box shows";
+    EXPECT_TRUE(IsWindowEnabled(owner.Handle())) << "and takes them again once it is answered";
     BoxWatcher fromControl(L"Karvelo");
     SendMessageW(button.Handle(), BM_CLICK, 0, 0);
     auto seen = fromControl.Result();
@@ -97,6 +119,16 @@ TEST_F(UiTest, ExceptionsFromHandlersShowTheErrorBoxAndTheProgramCarriesOn) {
     file.Submenu()->AddItem("壊れる", [] { throw std::runtime_error("broken"); });
     Form withMenu;
     ASSERT_TRUE(withMenu.Create(nullptr, "menu", 200, 100, FormStyle::Sizeable, &bar));
+    // Shown, while another window of the program is the active one.
+    withMenu.Show();
+    SetActiveWindow(owner.Handle());
+    ASSERT_EQ(GetActiveWindow(), owner.Handle());
+    Owned byMenu;
+    {
+        BoxWatcher fromMenu = ownedBox(byMenu);
+        SendMessageW(withMenu.Handle(), WM_COMMAND, file.Submenu()->Items()[0]->Id(), 0);
+    }
+    EXPECT_EQ(byMenu.owner, withMenu.Handle()) << "the box belongs to the menu's window, not the active one";
     BoxWatcher fromMenu(L"Karvelo");
     SendMessageW(withMenu.Handle(), WM_COMMAND, file.Submenu()->Items()[0]->Id(), 0);
     seen = fromMenu.Result();
@@ -107,7 +139,7 @@ TEST_F(UiTest, ExceptionsFromHandlersShowTheErrorBoxAndTheProgramCarriesOn) {
     // Both windows still work.
     button.onClick = [&] { ++clicks; };
     SendMessageW(button.Handle(), BM_CLICK, 0, 0);
-    EXPECT_EQ(clicks, 2);
+    EXPECT_EQ(clicks, 3);
     EXPECT_TRUE(IsWindow(withMenu.Handle()));
 }
 
@@ -140,6 +172,31 @@ protected:
     int okClicks = 0, cancelClicks = 0;
     bool ownerEnabledWhileRunning = true;
 };
+
+TEST_F(ModalTest, ABoxForTheWindowBehindARunningDialogBelongsToTheDialog) {
+    // A message the owner handles while the dialog runs in front of it (a
+    // timer, a message posted earlier) and that fails: the box goes to the
+    // dialog, the window the user is in, and the owner stays disabled.
+    Button behind;
+    ASSERT_TRUE(behind.Create(owner.Handle(), 100, Rect::FromSize(5, 5, 80, 24), "behind"));
+    behind.onClick = [] { throw std::runtime_error("behind"); };
+    std::atomic<HWND> boxOwner{nullptr};
+    BoxWatcher box(L"Karvelo", L"#32770", [&](HWND b) {
+        boxOwner = GetWindow(b, GW_OWNER);
+        PostMessageW(b, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    });
+    PostMessageW(behind.Handle(), BM_CLICK, 0, 0);
+    // The dialog closed once the box has been seen.
+    BoxWatcher closer(L"ダイアログ", L"KarveloForm", [&](HWND d) {
+        karvelo::testing::WaitUntil([&] { return boxOwner.load() != nullptr; });
+        PostMessageW(d, WM_COMMAND, IDCANCEL, 0);
+    });
+    EXPECT_EQ(dialog.ShowModal(), ModalResult::Cancel);
+    box.Result();
+    closer.Result();
+    EXPECT_EQ(boxOwner, dialog.Handle());
+    EXPECT_TRUE(IsWindowEnabled(owner.Handle()));
+}
 
 TEST_F(ModalTest, EnterPressesTheDefaultButton) {
     dialog.SetDefaultButton(&ok);
