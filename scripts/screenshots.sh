@@ -26,6 +26,9 @@
 #                               stand-in client ended: the GM session as it
 #                               was, and the notice line naming the target
 #                               it did not find
+#   karvelo-round.png           that session in a fight: the GM list in
+#                               initiative order, 次の手番 pressed into the
+#                               second round, the dodge of whose turn it is
 #
 #   scripts/screenshots.sh [--pl-only] [output folder]   (default build/screenshots)
 #
@@ -149,6 +152,21 @@ click() {  # window client_w client_h x y [repeat]
   local border=$(((width - cw) / 2))
   local top=$((height - ch - border))
   xdotool mousemove --window "$w" $((border + x)) $((top + y)) click --repeat "$n" --delay 80 1
+  sleep 0.4
+}
+# A drag with the left button held, from client point (x, y) to (x2, y2).
+drag() {  # window client_w client_h x y x2 y2
+  local w=$1 cw=$2 ch=$3
+  local width height
+  width=$(xwininfo -id "$w" | awk '/Width:/ {print $2}')
+  height=$(xwininfo -id "$w" | awk '/Height:/ {print $2}')
+  local border=$(((width - cw) / 2))
+  local top=$((height - ch - border))
+  xdotool mousemove --window "$w" $((border + $4)) $((top + $5)) mousedown 1
+  sleep 0.3
+  xdotool mousemove --window "$w" $((border + $6)) $((top + $7))
+  sleep 0.3
+  xdotool mouseup 1
   sleep 0.4
 }
 # Lets Wine finish painting, then saves the window.
@@ -329,4 +347,19 @@ if [[ -n $standin_pid ]]; then
   wine_pid=$!
   main=$(wait_window '^Karvelo : ')
   shoot "$main" karvelo-session.png
+
+  # A round of the fight in that session: the GM list widened by its
+  # splitter (at 217) to show the initiative beside the long names, the
+  # list in initiative order (朝倉 12, レオン 8, ミリア 5), "回避" in the
+  # search box, and 次の手番 (Ctrl+N) five times: through the three into
+  # the second round, レオン's turn, his dodge composed.
+  drag "$main" $main_w $main_h 218 300 280 300
+  main_w=$((main_w + 62))
+  keys "$main" ctrl+f
+  xdotool type --delay 150 "回避"
+  for _ in 1 2 3 4 5; do
+    xdotool key --clearmodifiers ctrl+n
+    sleep 0.4
+  done
+  shoot "$main" karvelo-round.png
 fi

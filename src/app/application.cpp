@@ -46,6 +46,7 @@ bool TApplication::CreateForms(const session::Session* resume, const std::wstrin
     MainForm.SetDialogs(&DestEditForm, &CharactorForm, &BuffForm);
     MainForm.SetExportForm(&ExportForm);
     if (resume) MainForm.RestoreTarget(*resume, resumed);
+    MainForm.StartHotKeys();
     if (report) *report = std::move(resumed);
     return true;
 }

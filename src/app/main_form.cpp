@@ -9,6 +9,7 @@
 #include "app/main_form_layout.h"
 #include "app/session_keeper.h"
 #include "app/settings_folder.h"
+#include "app/turn_form.h"
 #include "delivery/dest_edit_form.h"
 #include "editors/buff_form.h"
 #include "editors/charactor_form.h"
@@ -16,6 +17,7 @@
 #include "model/status_command.h"
 #include "text/codepage.h"
 #include "text/error.h"
+#include "text/sjis.h"
 #include "ui/application.h"
 #include "ui/callback_guard.h"
 #include "ui/shell.h"
@@ -44,6 +46,18 @@ enum ControlId : int {
 };
 // clang-format on
 
+// The GM list's initiative column under the first three characters of the
+// variable's name ("イニシ" for イニシアティブ, as players shorten it; 敏捷,
+// DEX whole): the list keeps room for the names beside it.
+std::string InitiativeHeader(const std::string& name) {
+    std::size_t at = 0;
+    for (int n = 0; n < 3 && at < name.size(); ++n) at += text::IsLeadByte(name[at]) && at + 1 < name.size() ? 2 : 1;
+    return name.substr(0, at);
+}
+
+// The ids of the system-wide keys (RegisterHotKey).
+constexpr int kFrontHotKey = 1, kSendHotKey = 2;
+
 // Column widths at 96 DPI.
 constexpr int kNameColumn = 100;
 constexpr int kParamColumn = 50;
@@ -51,6 +65,7 @@ constexpr int kParamColumn = 50;
 // a centred value needs beside its text.
 constexpr int kCellMargin = 12;
 constexpr int kValueMargin = 8;
+constexpr int kHeaderMargin = 16;
 constexpr int kEffectColumn = 70;
 constexpr int kLeftColumn = 36;
 
@@ -116,6 +131,11 @@ void TMainForm::BuildMenus() {
     T8 = &T1->Submenu()->AddItem("修正３(&3)", [this] { T8Click(); });
     N9 = &T1->Submenu()->AddItem("-");
     T9 = &T1->Submenu()->AddItem("ステータスの変更を発言する(&S)", [this] { T9Click(); });
+    N11 = &T1->Submenu()->AddItem("-");
+    T10 = &T1->Submenu()->AddItem("次の手番(&N)", [this] { T10Click(); });
+    T11 = &T1->Submenu()->AddItem("イニシアティブ順に並べる(&I)", [this] { T11Click(); });
+    T12 = &T1->Submenu()->AddItem("手番の設定(&K)", [this] { T12Click(); });
+    T11->SetChecked(true);
     auto ctrl = [](WORD vk, bool shift = false) { return ui::Shortcut{vk, true, shift}; };
     // The count goes on changing while its key is held, as an arrow does
     // in the count's box; the switches and the round act once a press.
@@ -128,6 +148,9 @@ void TMainForm::BuildMenus() {
     T6->SetShortcut("Ctrl+1", {ctrl('1'), ctrl(VK_NUMPAD1)});
     T7->SetShortcut("Ctrl+2", {ctrl('2'), ctrl(VK_NUMPAD2)});
     T8->SetShortcut("Ctrl+3", {ctrl('3'), ctrl(VK_NUMPAD3)});
+    // "Next": no box of the window takes Ctrl+N, and it acts once a press,
+    // as the round's key does.
+    T10->SetShortcut("Ctrl+N", {ctrl('N')});
 
     // Help, as in any Windows program: the guide on F1, and the About box.
     H1 = &MainMenu1.AddSubmenu("ヘルプ(&H)");
@@ -392,7 +415,8 @@ bool TMainForm::CreateControls() {
     SetWindowLongPtrW(Label12.Handle(), GWL_EXSTYLE,
                       GetWindowLongPtrW(Label12.Handle(), GWL_EXSTYLE) | WS_EX_STATICEDGE);
     Label12.onClick = [this] {
-        for (Notice kind : {Notice::Session, Notice::Resume, Notice::Target, Notice::Instance, Notice::Compose})
+        for (Notice kind :
+             {Notice::Session, Notice::Resume, Notice::Target, Notice::Instance, Notice::Compose, Notice::Keys})
             SetNotice(kind, {});
     };
 
@@ -420,8 +444,15 @@ bool TMainForm::CreateGmList() {
     ListView1.AddColumn("名前", Scale(kNameColumn));
     ListView1.AddColumn("HP", Scale(kParamColumn), ui::TextAlign::Center);
     ListView1.AddColumn("MP", Scale(kParamColumn), ui::TextAlign::Center);
+    // The initiative, under the name of the variable it is taken from.
+    ListView1.AddColumn(InitiativeHeader(FPlay.InitiativeName()), Scale(kParamColumn), ui::TextAlign::Center);
     ListView1.SetPopupMenu(&PopupMenu2);
     ListView1.onItemSelected = [this](int row, bool selected) { ListView1SelectItem(row, selected); };
+    ListView1.onCellDoubleClick = [this](int row, int column) { ListView1CellDoubleClick(row, column); };
+    ListView1.onKeyDown = [this](WORD vk) { return ListView1KeyDown(vk); };
+    ListView1.onCellEdited = [this](int row, int column, const std::string& text) {
+        ListView1CellEdited(row, column, text);
+    };
     Splitter1.onMoved = [this](int x) {
         gmListWidth_ = mainform::GmListWidthForSplitter(CurrentInput(), x);
         Relayout();
@@ -496,7 +527,7 @@ int TMainForm::FillColumnWidth() const {
 
 void TMainForm::FitColumns() {
     HWND list = ListView1.Handle();
-    if (!list || ListView1.ColumnCount() < 3) return;
+    if (!list || ListView1.ColumnCount() < 4) return;
     // Every text whole: each value column as wide as its widest value (or
     // header) needs, and the name column as the longest name needs and
     // whatever else the value columns leave; a list narrowed below that
@@ -505,19 +536,24 @@ void TMainForm::FitColumns() {
         const std::wstring w = text::SjisToWide(sjis);
         return static_cast<int>(SendMessageW(list, LVM_GETSTRINGWIDTHW, 0, reinterpret_cast<LPARAM>(w.c_str())));
     };
-    std::array<int, 3> widest{widthOf("名前"), widthOf("HP"), widthOf("MP")};
+    std::array<int, 4> widest{widthOf("名前"), widthOf("HP"), widthOf("MP"), 0};
     for (int row = 0; row < ListView1.Count(); ++row)
-        for (int column = 0; column < 3; ++column)
+        for (int column = 0; column < 4; ++column)
             widest[static_cast<std::size_t>(column)] =
                 std::max(widest[static_cast<std::size_t>(column)], widthOf(ListView1.Cell(row, column)));
     const int margin = Scale(kCellMargin);
-    // The values are centred in theirs: a narrower margin does.
+    // The values are centred in theirs: a narrower margin does. The
+    // initiative's header is wider than its numbers, and a header pads its
+    // text more than a cell does.
     const int hp = widest[1] + Scale(kValueMargin), mp = widest[2] + Scale(kValueMargin);
+    const int initiative =
+        std::max(widest[3] + Scale(kValueMargin), widthOf(ListView1.ColumnCaption(3)) + Scale(kHeaderMargin));
     RECT client{};
     GetClientRect(list, &client);
-    const int name = std::max(widest[0] + margin, static_cast<int>(client.right) - hp - mp);
+    const int name = std::max(widest[0] + margin, static_cast<int>(client.right) - hp - mp - initiative);
     if (hp != ListView1.ColumnWidth(1)) ListView1.SetColumnWidth(1, hp);
     if (mp != ListView1.ColumnWidth(2)) ListView1.SetColumnWidth(2, mp);
+    if (initiative != ListView1.ColumnWidth(3)) ListView1.SetColumnWidth(3, initiative);
     if (name != ListView1.ColumnWidth(0)) ListView1.SetColumnWidth(0, name);
 }
 
@@ -560,7 +596,14 @@ void TMainForm::ChangeWidth(int delta) {
 LRESULT TMainForm::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     if (msg == WM_DESTROY && !destroyed_) {
         destroyed_ = true;
+        UnregisterHotKey(Handle(), kFrontHotKey);
+        UnregisterHotKey(Handle(), kSendHotKey);
         FormDestroy();
+    }
+    if (msg == WM_HOTKEY) {
+        if (wParam == kFrontHotKey) FrontHotKey();
+        if (wParam == kSendHotKey) SendHotKey();
+        return 0;
     }
     if (msg == WM_INITMENUPOPUP && T1 && reinterpret_cast<HMENU>(wParam) == T1->Submenu()->Handle()) {
         // The turn's check boxes, as the menu opens.
@@ -676,8 +719,7 @@ void TMainForm::C1Click() {
     if (ListView1.SelectedIndex() < 0) {
         // Characters may be there with none current (a resume whose current
         // character's file was gone): the one chosen is shown, not the first.
-        AddCharactor();
-        FPlay.Select(FPlay.Count() - 1);
+        FPlay.Select(AddDialogCharactor());
         ListView1.SetSelected(FPlay.Current(), true);
     } else {
         const int current = FPlay.Current();
@@ -690,9 +732,10 @@ void TMainForm::C1Click() {
         // place afresh.
         const bool keepPlay = !inPlay.empty() && (entry == inPlay || FCharactorForm->OpenOrigin() == inPlay);
         FPlay.Replace(current, FCharactorForm->Data(), entry, keepPlay);
-        // The row shows the replaced character's name and resources; the
-        // edits below refresh it only when a shown value happens to change.
-        UpdateCharactorItem(current);
+        // The rows show the replaced character's name, resources and
+        // initiative (which may move it in the order); the edits below
+        // refresh its row only when a shown value happens to change.
+        FillGmList();
     }
     SelectCharactor(FPlay.Current());
 }
@@ -710,15 +753,19 @@ void TMainForm::X1Click() {
     record.Assign(stored);
     // The name and the resources as they stand now, in play.
     c->TBaceTRPGCharactorData::AssignTo(&record);
-    FExportForm->Execute(record);
+    FExportForm->Execute(record, FPlay.InitiativeOf(FPlay.Current()));
 }
 
-void TMainForm::AddCharactor() {
-    if (!FCharactorForm) return;
+void TMainForm::AddCharactor() { AddDialogCharactor(); }
+
+int TMainForm::AddDialogCharactor() {
+    if (!FCharactorForm) return -1;
     // Row i and character i stay together: a character that cannot be
-    // decoded is not added, and gets no row.
-    FPlay.Add(FCharactorForm->Data(), DialogEntry());
-    UpdateCharactorItem(ListView1.AddRow(""));
+    // decoded is not added, and gets no row. It takes its place in the
+    // order of play.
+    const int index = FPlay.Add(FCharactorForm->Data(), DialogEntry());
+    FillGmList();
+    return index;
 }
 
 void TMainForm::SelectCharactor(int index) {
@@ -800,12 +847,15 @@ void TMainForm::UpdateCharactorItem(int row) {
     if (!c) return;
     const std::string hp = ParamText(c->HP_Type(), c->HP_Now(), c->HP_Max());
     const std::string mp = ParamText(c->MP_Type(), c->MP_Now(), c->MP_Max());
-    const bool changed =
-        ListView1.Cell(row, 0) != c->Name() || ListView1.Cell(row, 1) != hp || ListView1.Cell(row, 2) != mp;
+    const std::optional<std::int32_t> value = FPlay.InitiativeOf(row);
+    const std::string initiative = value ? std::to_string(*value) : std::string();
+    const bool changed = ListView1.Cell(row, 0) != c->Name() || ListView1.Cell(row, 1) != hp ||
+                         ListView1.Cell(row, 2) != mp || ListView1.Cell(row, 3) != initiative;
     ListView1.SetCell(row, 0, c->Name());
     ListView1.ClearSubItems(row);
     ListView1.SetCell(row, 1, hp);
     ListView1.SetCell(row, 2, mp);
+    ListView1.SetCell(row, 3, initiative);
     if (changed) FitColumns();
 }
 
@@ -855,6 +905,7 @@ void TMainForm::PLP1Click(ui::MenuItem& sender) {
     if (widen) ChangeWidth(widen);
     if (&sender == PLP1 && !mustNotShrink) ChangeWidth(-change);
     Relayout();
+    UpdateRoundCaption();
 }
 
 void TMainForm::ListView1SelectItem(int row, bool selected) {
@@ -864,7 +915,13 @@ void TMainForm::ListView1SelectItem(int row, bool selected) {
 void TMainForm::UpdateRoundCaption() {
     std::string caption = "修正名(現在:";
     caption += std::to_string(static_cast<std::int64_t>(FPlay.Round()) + 1);
-    caption += "ターン目)";
+    caption += "ターン目";
+    // In GM mode, once 次の手番 has given someone the turn: whose it is.
+    if (GMG1 && GMG1->Checked()) {
+        if (const TDecodedTRPGCharactorData* holder = FPlay.Charactor(FPlay.TurnHolder()))
+            caption += "・" + holder->Name() + "の手番";
+    }
+    caption += ")";
     ListView2.SetColumnCaption(0, caption);
 }
 
@@ -1032,7 +1089,8 @@ void TMainForm::ApplyStatusCommand() {
     if (applied.target == FPlay.Current()) {
         for (int k = 0; k < ParamCount; ++k) ShowResource(k);
     }
-    UpdateCharactorItem(applied.target);
+    // An initiative changed may move the character in the order.
+    FillGmList();
     SessionChanged();
     // Done: the box empties, and the macros come back.
     SearchBox1.SetText("");
@@ -1047,6 +1105,148 @@ void TMainForm::ApplyStatusCommand() {
 void TMainForm::T9Click() {
     T9->SetChecked(!T9->Checked());
     SessionChanged();
+}
+
+// ---------------------------------------------------------------- the order of play
+
+void TMainForm::FillGmList() {
+    if (!ListView1.Handle()) return;
+    ui::DetachGuard selecting(ListView1.onItemSelected);
+    ListView1.BeginUpdate();
+    while (ListView1.Count() > FPlay.Count()) ListView1.DeleteRow(ListView1.Count() - 1);
+    while (ListView1.Count() < FPlay.Count()) ListView1.AddRow("");
+    for (int row = 0; row < FPlay.Count(); ++row) UpdateCharactorItem(row);
+    ListView1.ClearSelection();
+    if (FPlay.Current() >= 0) ListView1.SetSelected(FPlay.Current(), true);
+    ListView1.EndUpdate();
+    FitColumns();
+    UpdateRoundCaption();
+}
+
+void TMainForm::SetInitiativeHeader() {
+    if (ListView1.Handle()) ListView1.SetColumnCaption(3, InitiativeHeader(FPlay.InitiativeName()));
+}
+
+void TMainForm::ShowTurnHolder() {
+    FillGmList();
+    ShowCharactor();
+    // As a click on its row would: the search box's words pick its first
+    // match ("回避" and 次の手番 walk the table).
+    if (!statusMode_ && !text::SearchQuery(SearchBox1.Text()).Empty() && ListBox1.Count() > 0) {
+        PickRow(0);
+        ComposeCommand();
+    }
+    SessionChanged();
+}
+
+void TMainForm::T10Click() {
+    if (FPlay.Count() == 0) return;
+    FPlay.NextTurn();
+    ShowTurnHolder();
+}
+
+void TMainForm::T11Click() {
+    FPlay.SetOrderByInitiative(!FPlay.OrderByInitiative());
+    T11->SetChecked(FPlay.OrderByInitiative());
+    FillGmList();
+    SessionChanged();
+}
+
+void TMainForm::T12Click() {
+    if (!FTurnForm) {
+        FTurnForm = std::make_unique<TTurnForm>();
+        if (!FTurnForm->Create(Handle())) return;
+    }
+    hotkeys::TurnSetup setup{FPlay.InitiativeName(), frontKey_, sendKey_};
+    const hotkeys::TurnSetup before = setup;
+    if (!FTurnForm->Execute(setup) || setup == before) return;
+    if (setup.initiativeName != before.initiativeName) {
+        FPlay.SetInitiativeName(setup.initiativeName);
+        SetInitiativeHeader();
+        FillGmList();
+    }
+    SetHotKeys(setup.front, setup.send);
+    SessionChanged();
+}
+
+void TMainForm::ListView1CellDoubleClick(int row, int column) {
+    if (row >= 0 && column == 3) ListView1.EditCell(row, 3);
+}
+
+bool TMainForm::ListView1KeyDown(WORD vk) {
+    // F2 edits a row in place in every Windows list: here its initiative.
+    if (vk != VK_F2 || ListView1.SelectedIndex() < 0) return false;
+    ListView1.EditCell(ListView1.SelectedIndex(), 3);
+    return true;
+}
+
+void TMainForm::ListView1CellEdited(int row, int column, const std::string& text) {
+    const TDecodedTRPGCharactorData* c = FPlay.Charactor(row);
+    if (!c || column != 3) return;
+    std::optional<std::int32_t> value;
+    if (!text::TrimBlank(text).empty()) {
+        // A number, or what a status command's value may be.
+        const status::Value v = status::Evaluate(text, c->Values());
+        if (!v.value) {
+            ui::ShowErrorBox(Handle(), "「" + text + "」は" + FPlay.InitiativeName() + "にできません：" + v.error);
+            return;
+        }
+        value = static_cast<std::int32_t>(*v.value);
+    }
+    FPlay.SetInitiative(row, value);
+    FillGmList();
+    SessionChanged();
+}
+
+// ---------------------------------------------------------------- the system-wide keys
+
+void TMainForm::StartHotKeys() {
+    hotKeysStarted_ = true;
+    RegisterHotKeys();
+}
+
+void TMainForm::SetHotKeys(const hotkeys::Key& front, const hotkeys::Key& send) {
+    frontKey_ = front;
+    sendKey_ = send;
+    RegisterHotKeys();
+}
+
+void TMainForm::RegisterHotKeys() {
+    HWND h = Handle();
+    if (!h || !hotKeysStarted_) return;
+    UnregisterHotKey(h, kFrontHotKey);
+    UnregisterHotKey(h, kSendHotKey);
+    std::string taken;
+    for (const auto& [id, key, role] : {std::tuple{kFrontHotKey, frontKey_, hotkeys::Role::Front},
+                                        std::tuple{kSendHotKey, sendKey_, hotkeys::Role::Send}}) {
+        if (!key.on || key.vk == 0) continue;
+        const UINT modifiers =
+            (key.ctrl ? MOD_CONTROL : 0) | (key.shift ? MOD_SHIFT : 0) | (key.alt ? MOD_ALT : 0) | MOD_NOREPEAT;
+        if (!RegisterHotKey(h, id, modifiers, key.vk)) {
+            if (!taken.empty()) taken += "　";
+            taken += hotkeys::TakenMessage(role, key);
+        }
+    }
+    SetNotice(Notice::Keys, taken);
+}
+
+void TMainForm::FrontHotKey() {
+    HWND h = Handle();
+    if (!h) return;
+    if (IsIconic(h)) ShowWindow(h, SW_RESTORE);
+    // The program a system-wide key was pressed for may take the front.
+    SetForegroundWindow(h);
+    FocusSearchBox();
+}
+
+void TMainForm::SendHotKey() {
+    const std::string line = Memo1.Text();
+    if (SelectedMacro() < 0 || text::TrimBlank(line).empty()) {
+        MessageBeep(MB_OK);
+        return;
+    }
+    // As the large button: the client it goes to stays in front.
+    Button1Click(&Button1);
 }
 
 void TMainForm::CheckBox2Click() {
@@ -1130,11 +1330,16 @@ void TMainForm::D2Click() {
     const int row = ListView1.SelectedIndex();
     if (row < 0 || !FPlay.Charactor(row)) return;
     FPlay.Remove(row);
-    ListView1.DeleteRow(row);
-    FitColumns();
+    if (FPlay.Current() >= 0) {
+        // It held the turn and passed it on: the next one is shown.
+        ShowTurnHolder();
+        return;
+    }
+    FillGmList();
     ClearMacros();
     ui::DetachGuard guard(ListView2.onItemChecked);
     ListView2.Clear();
+    UpdateRoundCaption();
 }
 
 // ---------------------------------------------------------------- modifiers and rounds
@@ -1186,6 +1391,7 @@ void TMainForm::D1Click() {
 void TMainForm::N3Click() {
     FPlay.AdvanceRound();
     UpdateRoundCaption();
+    SessionChanged();
     FillBuffItems();
     ComposeCommand();
 }

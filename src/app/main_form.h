@@ -32,6 +32,7 @@ class TBuffForm;
 class TCharactorForm;
 class TDestEditForm;
 class TExportForm;
+class TTurnForm;
 class TSessionKeeper;
 
 class TMainForm : public ui::Form {
@@ -171,6 +172,36 @@ public:
     // command applied is also said in the channel.
     void T9Click();
 
+    // The order of play (GM mode).
+    void T10Click();  // "次の手番(&N)": PlayTable::NextTurn, shown as a click on the row shows it
+    void T11Click();  // "イニシアティブ順に並べる(&I)": the order on or off
+    void T12Click();  // "手番の設定(&K)": the initiative's variable and the system-wide keys
+    // The GM list's rows as the table holds them, in its order, the current
+    // character's selected.
+    void FillGmList();
+    // The initiative column's header, from the variable's name.
+    void SetInitiativeHeader();
+    // The initiative edited in place: a double-click on its cell, F2 on a
+    // row; the text taken (a number, an expression, or nothing to clear it).
+    void ListView1CellDoubleClick(int row, int column);
+    bool ListView1KeyDown(WORD vk);
+    void ListView1CellEdited(int row, int column, const std::string& text);
+
+    // The system-wide keys (hot_keys.h), once StartHotKeys has been called
+    // (the program does at its start; a window made for a test registers
+    // none unless asked): registered with Windows, again when they change; a
+    // key another program holds is told on the notice line.
+    void StartHotKeys();
+    void RegisterHotKeys();
+    const hotkeys::Key& FrontKey() const { return frontKey_; }
+    const hotkeys::Key& SendKey() const { return sendKey_; }
+    void SetHotKeys(const hotkeys::Key& front, const hotkeys::Key& send);
+    // WM_HOTKEY: Karvelo to the front with the search box ready, or the
+    // command box sent as the large button would, the client left in front
+    // (a beep without a picked macro or with an empty box).
+    void FrontHotKey();
+    void SendHotKey();
+
     // Status commands typed into the search box (":HP-5"). The rows of the
     // macro list show what the line would change; Enter applies it.
     void ShowStatusPreview();
@@ -223,6 +254,10 @@ public:
     ui::MenuItem* T8 = nullptr;    // "修正３(&3)", Ctrl+3
     ui::MenuItem* N9 = nullptr;    // separator
     ui::MenuItem* T9 = nullptr;    // "ステータスの変更を発言する(&S)", checked while on
+    ui::MenuItem* N11 = nullptr;   // separator
+    ui::MenuItem* T10 = nullptr;   // "次の手番(&N)", Ctrl+N
+    ui::MenuItem* T11 = nullptr;   // "イニシアティブ順に並べる(&I)", checked while on
+    ui::MenuItem* T12 = nullptr;   // "手番の設定(&K)"
     ui::MenuItem* H1 = nullptr;    // "ヘルプ(&H)"
     ui::MenuItem* H2 = nullptr;    // "使い方ガイド(&H)", F1
     ui::MenuItem* N10 = nullptr;   // separator
@@ -264,7 +299,7 @@ public:
     // second Karvelo in the folder, what the composed command leaves out or
     // how to write its macro for the dice bot. A click on the line puts them
     // all away.
-    enum class Notice { Session, Resume, Target, Instance, Compose };
+    enum class Notice { Session, Resume, Target, Instance, Compose, Keys };
     // An empty text takes that notice away.
     void SetNotice(Notice kind, std::string sjis);
     // The texts shown, joined; empty while the line is hidden.
@@ -386,7 +421,16 @@ private:
     std::unique_ptr<TAboutForm> FAboutForm;
     std::wstring programFolder_;
     PlayTable FPlay;
-    std::array<std::string, 5> notices_;
+    std::array<std::string, 6> notices_;
+    std::unique_ptr<TTurnForm> FTurnForm;
+    hotkeys::Key frontKey_ = hotkeys::kDefaultFront;
+    hotkeys::Key sendKey_ = hotkeys::kDefaultSend;
+    bool hotKeysStarted_ = false;
+    // Adds the character the character dialog hands over; its index.
+    int AddDialogCharactor();
+    // After the table changed the current character (次の手番, a removal):
+    // shows it as a click on its row would, the search box's words kept.
+    void ShowTurnHolder();
     bool placedMaximized_ = false;
     bool gmListVisible_ = false;
     int gmListWidth_ = 0;

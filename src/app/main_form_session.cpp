@@ -78,6 +78,8 @@ session::Session TMainForm::CaptureSession() const {
     s.target = CapturedTarget();
     FPlay.CaptureInto(s, Memo1.Text());
     s.search = SearchBox1.Text();
+    s.frontKey = frontKey_;
+    s.sendKey = sendKey_;
     s.announceStatus = T9 && T9->Checked();
     WINDOWPLACEMENT wp{sizeof wp};
     if (Handle() && GetWindowPlacement(Handle(), &wp)) {
@@ -135,14 +137,15 @@ TMainForm::ResumeReport TMainForm::RestoreSession(const session::Session& s, Res
     FPlay = std::move(play.table);
     report.leftOut = std::move(play.leftOut);
     FPlay.SetGmMode(GMG1->Checked());
-    {
-        ui::DetachGuard selecting(ListView1.onItemSelected);
-        for (int i = 0; i < FPlay.Count(); ++i) UpdateCharactorItem(ListView1.AddRow(""));
-        // The row of the current character, selected as a click would leave
-        // it; the table already has the character current, its macro picked.
-        if (FPlay.Current() >= 0) ListView1.SetSelected(FPlay.Current(), true);
-    }
-    UpdateRoundCaption();
+    // The order of play's settings, then the rows, in its order, the current
+    // character's selected as a click would leave it (the table has it
+    // current already, its macro picked).
+    T11->SetChecked(FPlay.OrderByInitiative());
+    SetInitiativeHeader();
+    FillGmList();
+    frontKey_ = s.frontKey;
+    sendKey_ = s.sendKey;
+    RegisterHotKeys();
     ShowTurn();
     T9->SetChecked(s.announceStatus);
     // The search box's words before the character shows: its list comes

@@ -142,8 +142,14 @@ int PlayTable::Add(const TTRPGCharactorData& data, const std::string& entry) {
     k.stored = std::make_unique<TTRPGCharactorData>();
     k.stored->Assign(&data);
     k.entry = entry;
+    k.added = nextAdded_++;
     kept_.push_back(std::move(k));
-    return FCharactors->Count() - 1;
+    const int index = FCharactors->Count() - 1;
+    kept_.back().initiative = InitiativeFromVariable(index);
+    Reorder();
+    for (int i = 0; i < Count(); ++i)
+        if (Charactor(i) == c) return i;
+    return index;
 }
 
 void PlayTable::Replace(int index, const TTRPGCharactorData& data, const std::string& entry, bool keepPlay) {
@@ -158,18 +164,37 @@ void PlayTable::Replace(int index, const TTRPGCharactorData& data, const std::st
     k.stored->Assign(&data);
     k.entry = entry;
     k.decoded = true;
+    if (!keepPlay) k.initiative = InitiativeFromVariable(index);
     if (index == FCurrent) macro_ = -1;
+    Reorder();
 }
 
 void PlayTable::Remove(int index) {
     if (!Charactor(index)) return;
+    const bool wasCurrent = index == FCurrent, heldTheTurn = index == FTurn;
     FCharactors->Delete(index);
     kept_.erase(kept_.begin() + index);
-    if (index == FCurrent) {
+    if (wasCurrent) {
         FCurrent = -1;
         macro_ = -1;
     } else if (index < FCurrent) {
         --FCurrent;
+    }
+    if (heldTheTurn) {
+        // The turn passes on: to the one that stood after it, now at its
+        // index, or past the last to the next round.
+        if (index < Count()) {
+            FTurn = index;
+        } else {
+            FTurn = -1;
+            if (Count() > 0) {
+                AdvanceRound();
+                FTurn = 0;
+            }
+        }
+        if (wasCurrent && FTurn >= 0) Select(FTurn);
+    } else if (index < FTurn) {
+        --FTurn;
     }
 }
 
@@ -183,27 +208,119 @@ void PlayTable::Clear() {
     kept_.clear();
     FCurrent = -1;
     FRound = 0;
+    FTurn = -1;
     macro_ = -1;
 }
 
 void PlayTable::Select(int index) {
     if (!Charactor(index)) index = -1;
-    if (index >= 0) {
-        Kept& k = kept_[static_cast<std::size_t>(index)];
-        if (!k.decoded && k.stored) {
-            // Resumed with its name, resources and modifiers only: read whole
-            // and decoded now, with what play did to it kept.
-            k.stored->LoadFromText(k.bytes);
-            k.bytes = std::string();
-            TDecodedTRPGCharactorData* c = Charactor(index);
-            const session::Charactor play = PlayOf(*c);
-            c->Assign(k.stored.get());
-            ApplyPlay(*c, play);
-        }
-        k.decoded = true;
-    }
+    EnsureDecoded(index);
     FCurrent = index;
     macro_ = -1;
+}
+
+void PlayTable::EnsureDecoded(int index) {
+    if (!Charactor(index)) return;
+    Kept& k = kept_[static_cast<std::size_t>(index)];
+    if (!k.decoded && k.stored) {
+        // Resumed with its name, resources and modifiers only: read whole
+        // and decoded now, with what play did to it kept.
+        k.stored->LoadFromText(k.bytes);
+        k.bytes = std::string();
+        TDecodedTRPGCharactorData* c = Charactor(index);
+        const session::Charactor play = PlayOf(*c);
+        c->Assign(k.stored.get());
+        ApplyPlay(*c, play);
+    }
+    k.decoded = true;
+}
+
+// ---------------------------------------------------------------- the order of play
+
+std::optional<std::int32_t> PlayTable::InitiativeFromVariable(int index) {
+    EnsureDecoded(index);
+    const TDecodedTRPGCharactorData* c = Charactor(index);
+    if (!c || c->Values().IndexOfName(initiativeName_) < 0) return std::nullopt;
+    return status::Evaluate("{" + initiativeName_ + "}", c->Values()).value;
+}
+
+void PlayTable::Reorder() {
+    const int n = Count();
+    std::vector<int> order(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) order[static_cast<std::size_t>(i)] = i;
+    // A total order: initiative (highest first, none last), then the order
+    // added, which no two characters share.
+    auto before = [this](int a, int b) {
+        const Kept& x = kept_[static_cast<std::size_t>(a)];
+        const Kept& y = kept_[static_cast<std::size_t>(b)];
+        if (orderByInitiative_ && x.initiative != y.initiative) {
+            if (!x.initiative || !y.initiative) return x.initiative.has_value();
+            return *x.initiative > *y.initiative;
+        }
+        return x.added < y.added;
+    };
+    std::sort(order.begin(), order.end(), before);
+    bool same = true;
+    for (int i = 0; i < n; ++i) same = same && order[static_cast<std::size_t>(i)] == i;
+    if (same) return;
+    // Where each character goes, by the item itself: the owning list sorts
+    // its items in place.
+    std::vector<int> rank(static_cast<std::size_t>(n));
+    std::vector<const TSongData*> items(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        rank[static_cast<std::size_t>(order[static_cast<std::size_t>(i)])] = i;
+        items[static_cast<std::size_t>(i)] = Charactor(i);
+    }
+    std::vector<std::pair<const TSongData*, int>> rankOf;
+    for (int i = 0; i < n; ++i)
+        rankOf.emplace_back(items[static_cast<std::size_t>(i)], rank[static_cast<std::size_t>(i)]);
+    std::sort(rankOf.begin(), rankOf.end());
+    auto rankOfItem = [&rankOf](const TSongData& item) {
+        return std::lower_bound(rankOf.begin(), rankOf.end(), std::make_pair(&item, INT_MIN))->second;
+    };
+    FCharactors->Sort([&](const TSongData& a, const TSongData& b) { return rankOfItem(a) - rankOfItem(b); });
+    std::vector<Kept> kept(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i)
+        kept[static_cast<std::size_t>(rank[static_cast<std::size_t>(i)])] =
+            std::move(kept_[static_cast<std::size_t>(i)]);
+    kept_ = std::move(kept);
+    if (FCurrent >= 0) FCurrent = rank[static_cast<std::size_t>(FCurrent)];
+    if (FTurn >= 0) FTurn = rank[static_cast<std::size_t>(FTurn)];
+}
+
+void PlayTable::SetInitiativeName(const std::string& name) {
+    initiativeName_ = name;
+    for (int i = 0; i < Count(); ++i) kept_[static_cast<std::size_t>(i)].initiative = InitiativeFromVariable(i);
+    Reorder();
+}
+
+std::optional<std::int32_t> PlayTable::InitiativeOf(int index) const {
+    if (!Charactor(index)) return std::nullopt;
+    return kept_[static_cast<std::size_t>(index)].initiative;
+}
+
+void PlayTable::SetInitiative(int index, std::optional<std::int32_t> value) {
+    if (!Charactor(index)) return;
+    kept_[static_cast<std::size_t>(index)].initiative = value;
+    Reorder();
+}
+
+void PlayTable::SetOrderByInitiative(bool on) {
+    orderByInitiative_ = on;
+    Reorder();
+}
+
+void PlayTable::NextTurn() {
+    if (Count() == 0) return;
+    int next = FTurn + 1;
+    if (FTurn < 0) {
+        next = 0;
+    } else if (next >= Count()) {
+        AdvanceRound();  // which puts the turn before the first
+        next = 0;
+    }
+    FTurn = next;
+    Select(next);
 }
 
 std::int32_t PlayTable::SetNowOf(int index, int k, std::int64_t value) {
@@ -256,11 +373,16 @@ void PlayTable::ClearModifiers() {
 }
 
 void PlayTable::AdvanceRound() {
+    // A new round: nobody has had a turn in it yet.
+    FTurn = -1;
     if (FRound < INT32_MAX) ++FRound;
     for (int i = 0; i < FCharactors->Count(); ++i) FCharactors->Items(i)->Buffs().AdvanceRound();
 }
 
-void PlayTable::ResetRound() { FRound = 0; }
+void PlayTable::ResetRound() {
+    FRound = 0;
+    FTurn = -1;
+}
 
 void PlayTable::SetTurn(const TurnSettings& turn) {
     turn_ = turn;
@@ -295,9 +417,17 @@ void PlayTable::CaptureInto(session::Session& s, const std::string& command) con
     for (int i = 0; i < FCharactors->Count(); ++i) {
         session::Charactor c = PlayOf(*FCharactors->Items(i));
         c.entry = EntryOf(i);
+        c.initiative = kept_[static_cast<std::size_t>(i)].initiative;
+        // The order added, counted from 0 among these.
+        c.added = 0;
+        for (const Kept& other : kept_)
+            if (other.added < kept_[static_cast<std::size_t>(i)].added) ++c.added;
         s.charactors.push_back(std::move(c));
     }
     s.current = FCurrent;
+    s.turnHolder = FTurn;
+    s.initiativeName = initiativeName_;
+    s.orderByInitiative = orderByInitiative_;
     s.round = FRound;
     s.turn.fate = turn_.FateOn;
     s.turn.fateCount = turn_.FateCount;
@@ -343,7 +473,9 @@ int PlayTable::FindKeptMacro(const session::Session& s) const {
 std::vector<std::string> PlayTable::Restore(const session::Session& s, const ReadEntry& read) {
     std::vector<std::string> leftOut;
     Clear();
-    int current = -1;
+    initiativeName_ = s.initiativeName.empty() ? std::string(kInitiativeVariable) : s.initiativeName;
+    orderByInitiative_ = s.orderByInitiative;
+    int current = -1, turnHolder = -1;
     for (std::size_t i = 0; i < s.charactors.size(); ++i) {
         const session::Charactor& kept = s.charactors[i];
         std::string bytes;
@@ -356,7 +488,10 @@ std::vector<std::string> PlayTable::Restore(const session::Session& s, const Rea
             leftOut.push_back(kept.entry);
             continue;
         }
-        const bool isCurrent = static_cast<std::int32_t>(i) == s.current;
+        // A session of the first format has no initiative: the characters
+        // are read whole, to take it from their variable.
+        const bool firstFormat = kept.added < 0;
+        const bool isCurrent = static_cast<std::int32_t>(i) == s.current || firstFormat;
         auto stored = std::make_unique<TTRPGCharactorData>();
         TDecodedTRPGCharactorData* c = FCharactors->Add();
         if (isCurrent) {
@@ -374,10 +509,18 @@ std::vector<std::string> PlayTable::Restore(const session::Session& s, const Rea
         k.entry = kept.entry;
         k.decoded = isCurrent;
         if (!isCurrent) k.bytes = std::move(bytes);
+        k.added = firstFormat ? static_cast<std::int64_t>(i) : kept.added;
+        k.initiative = kept.initiative;
         kept_.push_back(std::move(k));
-        if (isCurrent) current = FCharactors->Count() - 1;
+        const int index = FCharactors->Count() - 1;
+        if (firstFormat) kept_.back().initiative = InitiativeFromVariable(index);
+        if (static_cast<std::int32_t>(i) == s.current) current = index;
+        if (static_cast<std::int32_t>(i) == s.turnHolder) turnHolder = index;
     }
+    for (const Kept& k : kept_) nextAdded_ = std::max(nextAdded_, k.added + 1);
     FCurrent = current;
+    FTurn = turnHolder;
+    Reorder();
     FRound = std::max(0, s.round);
     TurnSettings turn;
     turn.FateOn = s.turn.fate;
@@ -438,23 +581,56 @@ PlayTable::StatusPreview PlayTable::PreviewStatus(std::string_view line) const {
             if (!c->ParamName(k).empty() && folded(c->ParamName(k)) == n) return k;
         return -1;
     };
-    command = status::Parse(line, [&](std::string_view name) { return resourceOf(name) >= 0; });
+    // The initiative is changed as a status too (":イニシアティブ=12").
+    auto isInitiative = [&](std::string_view name) { return folded(text::TrimBlank(name)) == folded(initiativeName_); };
+    command = status::Parse(line, [&](std::string_view name) { return resourceOf(name) >= 0 || isInitiative(name); });
     if (!command.error.empty()) return refuse(command.error);
 
     const std::string who = command.addressed ? "[" + c->Name() + "] " : "";
     for (int k = 0; k < ParamCount; ++k) p.after[static_cast<std::size_t>(k)] = {c->ParamNow(k), c->ParamMax(k)};
+    p.initiativeAfter = kept_[static_cast<std::size_t>(p.target)].initiative;
     p.valid = true;
     std::string announced;
+    auto shown = [](const std::optional<std::int32_t>& v) { return v ? std::to_string(*v) : std::string("なし"); };
     for (const status::Change& change : command.changes) {
         const int k = resourceOf(change.name);
         std::string why;
         std::optional<std::int64_t> value;
-        if (k < 0) {
+        if (k < 0 && isInitiative(change.name)) {
+            if (change.field == status::Field::Max) {
+                why = "「" + initiativeName_ + "」には最大値がありません";
+            } else if (change.op != '=' && !p.initiativeAfter) {
+                why = "「" + initiativeName_ + "」の値がまだありません（= で決めてください）";
+            } else {
+                status::Value v = status::Evaluate(change.expression, c->Values());
+                if (v.value) {
+                    const std::int64_t base = p.initiativeAfter.value_or(0);
+                    const std::int64_t wanted = change.op == '+'   ? base + *v.value
+                                                : change.op == '-' ? base - *v.value
+                                                                   : *v.value;
+                    if (wanted < INT32_MIN || wanted > INT32_MAX) {
+                        why = "数が大きすぎます";
+                    } else {
+                        const std::optional<std::int32_t> before = p.initiativeAfter;
+                        p.initiativeAfter = static_cast<std::int32_t>(wanted);
+                        p.initiativeChanged = true;
+                        p.rows.push_back(who + initiativeName_ + " " + shown(before) + " → " +
+                                         shown(p.initiativeAfter));
+                        announced += (announced.empty() ? "" : "、") + initiativeName_ + " : " + shown(before) + " → " +
+                                     shown(p.initiativeAfter);
+                        continue;
+                    }
+                } else {
+                    why = v.error;
+                }
+            }
+        } else if (k < 0) {
             std::string names;
             for (int j = 0; j < ParamCount; ++j)
                 if (c->ParamType(j) != tpcNone && !c->ParamName(j).empty())
                     names += (names.empty() ? "" : "、") + c->ParamName(j);
-            why = "「" + change.name + "」というステータスはありません" + (names.empty() ? "" : "（" + names + "）");
+            names += (names.empty() ? "" : "、") + initiativeName_;
+            why = "「" + change.name + "」というステータスはありません（" + names + "）";
         } else if (c->ParamType(k) == tpcNone) {
             why = "「" + c->ParamName(k) + "」は「定義しない」になっています";
         } else if (change.field == status::Field::Max && c->ParamType(k) != tpcNowMax) {
@@ -501,6 +677,13 @@ PlayTable::StatusPreview PlayTable::ApplyStatus(std::string_view line) {
     for (int k = 0; k < ParamCount; ++k) {
         c->SetParamMax(k, p.after[static_cast<std::size_t>(k)].second);
         c->SetParamNow(k, p.after[static_cast<std::size_t>(k)].first);
+    }
+    if (p.initiativeChanged) {
+        // The character may move in the order: its index is told as it is
+        // afterwards.
+        SetInitiative(p.target, p.initiativeAfter);
+        for (int i = 0; i < Count(); ++i)
+            if (Charactor(i) == c) p.target = i;
     }
     return p;
 }

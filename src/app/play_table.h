@@ -21,6 +21,18 @@
 // - The current character removed leaves none current; one removed before
 //   it keeps the same character current.
 // - A change of current character unpicks the macro.
+// - The order of play: each character has an initiative, taken at first
+//   from its variable (イニシアティブ, or the name chosen for the session)
+//   and changed in play. While the order is on, the characters stand in it,
+//   highest first; equal values keep the order they were added in, and
+//   those without a value come last. With the order off they stand as
+//   added. Every operation that changes an initiative, adds a character or
+//   switches the order sorts them again: indices may change, the current
+//   character and the one whose turn it is stay the same characters.
+// - 次の手番: the next character in the order holds the turn and becomes
+//   current; after the last the round advances as ラウンド進行 and the
+//   first holds the turn. A character removed while it holds the turn
+//   passes it on the same way (and the next is current if it was).
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -34,6 +46,7 @@
 #include "app/compose.h"
 #include "app/session.h"
 #include "model/decoded.h"
+#include "model/exchange.h"
 
 namespace karvelo {
 
@@ -175,12 +188,30 @@ public:
         std::vector<std::string> rows;
         std::string announcement;                                               // "[レオン] HP : 24 → 19"
         std::array<std::pair<std::int32_t, std::int32_t>, ParamCount> after{};  // now, max
+        bool initiativeChanged = false;
+        std::optional<std::int32_t> initiativeAfter;
     };
     StatusPreview PreviewStatus(std::string_view line) const;
     // Applies a valid command as typing each new value into its number box
     // would (the limits, a maximum moving the current value); an invalid one
     // changes nothing. Returns what it applied.
     StatusPreview ApplyStatus(std::string_view line);
+
+    // ------------------------------------------------------------ the order of play
+
+    const std::string& InitiativeName() const { return initiativeName_; }
+    // Takes every character's initiative again from the variable of this
+    // name (reading those resumed undecoded), and sorts.
+    void SetInitiativeName(const std::string& name);
+    std::optional<std::int32_t> InitiativeOf(int index) const;
+    // Sets (none: clears) a character's initiative, and sorts.
+    void SetInitiative(int index, std::optional<std::int32_t> value);
+    bool OrderByInitiative() const { return orderByInitiative_; }
+    void SetOrderByInitiative(bool on);
+    // The character whose turn it is, -1 before the round's first 次の手番.
+    int TurnHolder() const { return FTurn; }
+    // "次の手番" (see the rules above).
+    void NextTurn();
 
     // ------------------------------------------------------------ the session
 
@@ -211,7 +242,17 @@ private:
         // The file's bytes of a character resumed undecoded: read whole when
         // it first becomes current.
         std::string bytes;
+        std::optional<std::int32_t> initiative;
+        // When it came into play: the order added.
+        std::int64_t added = 0;
     };
+    // Reads and decodes a character resumed undecoded.
+    void EnsureDecoded(int index);
+    // Its initiative as its variable gives it.
+    std::optional<std::int32_t> InitiativeFromVariable(int index);
+    // Sorts the characters (see the rules above), keeping who is current and
+    // who holds the turn.
+    void Reorder();
     // Index of the macro session `s` kept, in the current character's file
     // as read now; -1 when it is not there.
     int FindKeptMacro(const session::Session& s) const;
@@ -221,9 +262,13 @@ private:
     std::vector<Kept> kept_;  // beside FCharactors, index for index
     std::int32_t FCurrent = -1;
     std::int32_t FRound = 0;
+    std::int32_t FTurn = -1;
     TurnSettings turn_;
     int macro_ = -1;
     bool gmMode_ = false;
+    std::string initiativeName_ = kInitiativeVariable;
+    bool orderByInitiative_ = true;
+    std::int64_t nextAdded_ = 0;
 };
 
 // A table restored from a session (PlayTable::Restore) with the entries it

@@ -59,7 +59,15 @@ Json CharactorJson(const Charactor& c) {
     for (const Resource& r : c.resources) resources.push_back(Json{{"now", r.now}, {"max", r.max}});
     Json modifiers = Json::array();
     for (const Modifier& m : c.modifiers) modifiers.push_back(ModifierJson(m));
-    return Json{{"entry", Utf8(c.entry)}, {"resources", std::move(resources)}, {"modifiers", std::move(modifiers)}};
+    return Json{{"entry", Utf8(c.entry)},
+                {"resources", std::move(resources)},
+                {"modifiers", std::move(modifiers)},
+                {"initiative", c.initiative ? Json(*c.initiative) : Json(nullptr)},
+                {"added", std::max(-1, c.added)}};
+}
+
+Json KeyJson(const hotkeys::Key& k) {
+    return Json{{"on", k.on}, {"key", k.vk}, {"ctrl", k.ctrl}, {"shift", k.shift}, {"alt", k.alt}};
 }
 
 // ---------------------------------------------------------------- reading
@@ -208,7 +216,18 @@ Modifier ReadModifier(const Json& v, const std::string& path) {
     return m;
 }
 
-Charactor ReadCharactor(const Json& v, const std::string& path) {
+hotkeys::Key ReadKey(const Json& v, const std::string& path) {
+    if (!v.is_object()) WrongType(path, "オブジェクト");
+    hotkeys::Key k;
+    k.on = BoolAt(v, path, "on");
+    k.vk = static_cast<std::uint8_t>(IntAt(v, path, "key", 0, 255));
+    k.ctrl = BoolAt(v, path, "ctrl");
+    k.shift = BoolAt(v, path, "shift");
+    k.alt = BoolAt(v, path, "alt");
+    return k;
+}
+
+Charactor ReadCharactor(const Json& v, const std::string& path, int version) {
     if (!v.is_object()) WrongType(path, "オブジェクト");
     Charactor c;
     c.entry = TextAt(v, path, "entry");
@@ -226,6 +245,10 @@ Charactor ReadCharactor(const Json& v, const std::string& path) {
     const Json& modifiers = ArrayAt(v, path, "modifiers", kMaxModifiers, "追加効果が多すぎます");
     for (std::size_t i = 0; i < modifiers.size(); ++i)
         c.modifiers.push_back(ReadModifier(modifiers[i], Index(Join(path, "modifiers"), i)));
+    if (version >= 2) {
+        if (!Member(v, path, "initiative").is_null()) c.initiative = IntAt(v, path, "initiative");
+        c.added = IntAt(v, path, "added", -1);
+    }
     return c;
 }
 
@@ -302,13 +325,14 @@ std::string TargetName(const Target& t) {
 
 std::string ToJson(const Session& s) {
     Json characters = Json::array();
-    std::int32_t current = -1;
+    std::int32_t current = -1, turnHolder = -1;
     for (std::size_t i = 0; i < s.charactors.size(); ++i) {
         const Charactor& c = s.charactors[i];
         // A character that came from no entry (the dialog's OK with none
         // open) has no file to come back from.
         if (!IsResumableEntry(c.entry)) continue;
         if (static_cast<std::int32_t>(i) == s.current) current = static_cast<std::int32_t>(characters.size());
+        if (static_cast<std::int32_t>(i) == s.turnHolder) turnHolder = static_cast<std::int32_t>(characters.size());
         characters.push_back(CharactorJson(c));
     }
     Json adHoc = Json::array();
@@ -334,6 +358,10 @@ std::string ToJson(const Session& s) {
         {"macro", std::max(-1, s.macro)},
         {"macroLine", Utf8(s.macroLine)},
         {"announceStatus", s.announceStatus},
+        {"initiativeName", Utf8(s.initiativeName)},
+        {"orderByInitiative", s.orderByInitiative},
+        {"turnHolder", turnHolder},
+        {"hotKeys", Json{{"front", KeyJson(s.frontKey)}, {"send", KeyJson(s.sendKey)}}},
         {"search", Utf8(s.search)},
         {"window", PlacementJson(s.window)},
         {"characterDialog", Utf8(s.charactorDialogEntry)},
@@ -370,7 +398,7 @@ Session FromJson(std::string_view bytes) {
     s.target = ReadTarget(ObjectAt(root, "", "target"), "target");
     const Json& characters = ArrayAt(root, "", "characters", kMaxCharactors, "キャラクターが多すぎます");
     for (std::size_t i = 0; i < characters.size(); ++i)
-        s.charactors.push_back(ReadCharactor(characters[i], Index("characters", i)));
+        s.charactors.push_back(ReadCharactor(characters[i], Index("characters", i), version));
     s.current = IntAt(root, "", "current", -1, static_cast<std::int32_t>(s.charactors.size()) - 1);
     s.round = IntAt(root, "", "round", 0);
     s.turn = ReadTurn(ObjectAt(root, "", "turn"), "turn");
@@ -380,6 +408,12 @@ Session FromJson(std::string_view bytes) {
         s.commandEdited = BoolAt(root, "", "commandEdited");
         s.macroLine = TextAt(root, "", "macroLine");
         s.announceStatus = BoolAt(root, "", "announceStatus");
+        s.initiativeName = LineAt(root, "", "initiativeName");
+        s.orderByInitiative = BoolAt(root, "", "orderByInitiative");
+        s.turnHolder = IntAt(root, "", "turnHolder", -1, static_cast<std::int32_t>(s.charactors.size()) - 1);
+        const Json& keys = ObjectAt(root, "", "hotKeys");
+        s.frontKey = ReadKey(ObjectAt(keys, "hotKeys", "front"), "hotKeys.front");
+        s.sendKey = ReadKey(ObjectAt(keys, "hotKeys", "send"), "hotKeys.send");
     }
     if (root.contains("search")) s.search = TextAt(root, "", "search");
     s.window = ReadPlacement(root);

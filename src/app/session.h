@@ -16,18 +16,21 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "app/hot_keys.h"
 #include "model/charactor.h"
 #include "text/error.h"
 
 namespace karvelo::session {
 
 // The format written; files of a later one are refused. Format 2 added the
-// picked macro's line, whether the command box was edited by hand, and the
-// announcement of status changes; files of format 1 are still read.
+// picked macro's line, whether the command box was edited by hand, the
+// announcement of status changes, the initiative and the order of play, and
+// the system-wide keys; files of format 1 are still read.
 inline constexpr int kFormatVersion = 2;
 // The file beside the executable.
 inline constexpr const char* kFileName = "session.json";
@@ -67,6 +70,11 @@ struct Charactor {
     std::string entry;
     std::array<Resource, ParamCount> resources{};
     std::vector<Modifier> modifiers;
+    // Its initiative in this session; none when it has none.
+    std::optional<std::int32_t> initiative;
+    // When it came into play, among the others (the order added); -1 when
+    // not known (format 1: the order of the list).
+    std::int32_t added = -1;
     bool operator==(const Charactor&) const = default;
 };
 
@@ -137,6 +145,15 @@ struct Session {
     std::string macroLine;
     // "ステータスの変更を発言する" (手番 menu).
     bool announceStatus = false;
+    // The variable the initiative is taken from, whether the characters are
+    // kept in its order, and whose turn it is in the round (index into
+    // charactors; -1 before the first 次の手番).
+    std::string initiativeName = "イニシアティブ";
+    bool orderByInitiative = true;
+    std::int32_t turnHolder = -1;
+    // The system-wide keys.
+    hotkeys::Key frontKey = hotkeys::kDefaultFront;
+    hotkeys::Key sendKey = hotkeys::kDefaultSend;
     // The search box's text. Files written before there was one have none.
     std::string search;
     Placement window;

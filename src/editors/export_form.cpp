@@ -85,10 +85,10 @@ bool TExportForm::Copy() {
     return true;
 }
 
-bool TExportForm::Execute(const TTRPGCharactorData& c) {
+bool TExportForm::Execute(const TTRPGCharactorData& c, std::optional<std::int32_t> initiative) {
     if (!Handle() && !Create(nullptr)) return false;
     if (InModalRun()) return false;
-    json_ = ExportCharactorJson(c);
+    json_ = ExportCharactorJson(c, initiative);
     palette_ = ExportChatPalette(c);
     ShowText();
     return ShowModal() == ui::ModalResult::OK;

@@ -9,6 +9,8 @@
 // (§4), the table "The other dialogs" (the export dialog).
 #include <windows.h>
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "model/charactor.h"
@@ -25,7 +27,8 @@ public:
     // Shows the character in the chosen form and runs the dialog modally.
     // True when the text was copied ("クリップボードへコピー"); a clipboard
     // that cannot be written is reported and the dialog stays open.
-    bool Execute(const TTRPGCharactorData& c);
+    // `initiative`, when given, is the character JSON's (the value in play).
+    bool Execute(const TTRPGCharactorData& c, std::optional<std::int32_t> initiative = std::nullopt);
 
     // The text the dialog shows and copies (UTF-8).
     const std::string& Text() const;

@@ -10,6 +10,7 @@
 
 #include "model/decoded.h"
 #include "model/json_read.h"
+#include "model/status_command.h"
 #include "model/variable.h"
 #include "text/encoding.h"
 #include "text/sjis.h"
@@ -98,6 +99,7 @@ enum class Role : std::uint8_t {
     Kind,
     Data,
     Name,
+    Initiative,
     StatusList,
     Status,
     StatusLabel,
@@ -131,6 +133,7 @@ Expect ExpectedOf(Role role) {
             return Expect::String;
         case Role::StatusValue:
         case Role::StatusMax:
+        case Role::Initiative:
             return Expect::Number;
         default:
             return Expect::Anything;
@@ -255,6 +258,7 @@ private:
                 return Role::Ignored;
             case Role::Data:
                 if (k == "name") return Role::Name;
+                if (k == "initiative") return Role::Initiative;
                 if (k == "status") return Role::StatusList;
                 if (k == "params") return Role::ParamList;
                 if (k == "commands") return Role::Commands;
@@ -341,6 +345,7 @@ private:
                                                       std::to_string(INT32_MAX) + "の整数でなければなりません");
         if (role == Role::StatusValue) status_.value = static_cast<std::int32_t>(v);
         if (role == Role::StatusMax) status_.max = static_cast<std::int32_t>(v);
+        if (role == Role::Initiative) out_.initiative = static_cast<std::int32_t>(v);
         return Done();
     }
 
@@ -508,6 +513,8 @@ ImportReport ApplyImport(TTRPGCharactorData& c, const ImportedCharactor& in, Imp
         if (add || i >= static_cast<std::size_t>(ParamCount) || Refers(in, s.label.text))
             b.AddVariable(s.label, std::to_string(s.value), false, add);
     }
+    if (in.initiative)
+        b.AddVariable(ImportedText{kInitiativeVariable, false}, std::to_string(*in.initiative), false, add);
     std::set<std::string> present;
     if (add) present.insert(c.Message().begin(), c.Message().end());
     for (const ImportedText& line : in.commands) {
@@ -573,10 +580,18 @@ Exported Collect(const TTRPGCharactorData& c) {
 
 }  // namespace
 
-std::string ExportCharactorJson(const TTRPGCharactorData& c) {
+std::string ExportCharactorJson(const TTRPGCharactorData& c, std::optional<std::int32_t> initiative) {
     const Exported e = Collect(c);
     Json data = Json::object();
     data["name"] = ToUtf8(c.Name());
+    if (!initiative) {
+        // The variable's value as a number, as a status command reads it.
+        TDecodedTRPGCharactorData decoded;
+        decoded.Assign(&c);
+        if (decoded.Values().IndexOfName(kInitiativeVariable) >= 0)
+            initiative = status::Evaluate("{" + std::string(kInitiativeVariable) + "}", decoded.Values()).value;
+    }
+    if (initiative) data["initiative"] = *initiative;
     Json status = Json::array();
     for (int i = 0; i < ParamCount; ++i) {
         const TTRPGParamCodes type = c.ParamType(i);

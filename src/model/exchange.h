@@ -2,9 +2,9 @@
 // A character in and out of the two text forms that web tables and
 // character-sheet sites exchange:
 // - the character JSON that sheet sites put on the clipboard for a web
-//   table: {"kind":"character","data":{"name":…,"status":[{"label","value",
-//   "max"}…],"params":[{"label","value"}…],"commands":"…"}}, every field of
-//   data optional, other fields ignored;
+//   table: {"kind":"character","data":{"name":…,"initiative":…,"status":
+//   [{"label","value","max"}…],"params":[{"label","value"}…],"commands":
+//   "…"}}, every field of data optional, other fields ignored;
 // - a chat palette: one command a line, "//NAME=value" defining a variable
 //   that other lines use as {NAME}; empty lines skipped.
 // Both are UTF-8 outside the program. Portable: the dialogs move the texts
@@ -23,6 +23,8 @@
 // - the lines of commands become message lines as they are, except that a
 //   line "//NAME=value" defines a variable as in a chat palette (web tables
 //   read the commands as a chat palette);
+// - "initiative" becomes the variable イニシアティブ (kInitiativeVariable),
+//   which the main window's order of play reads;
 // - a chat palette: "//NAME=value" a variable line "NAME = value", every
 //   other non-empty line a message line.
 // Text becomes Shift-JIS; a character that Shift-JIS cannot hold becomes "?"
@@ -118,7 +120,12 @@ struct ImportedCharactor {
     std::vector<ImportedParam> params;
     // The other non-empty lines of the commands or of the palette.
     std::vector<ImportedText> commands;
+    // The character JSON's "initiative".
+    std::optional<std::int32_t> initiative;
 };
+
+// The variable a character JSON's "initiative" comes into and goes out of.
+inline constexpr const char* kInitiativeVariable = "イニシアティブ";
 
 // Reads a UTF-8 text in the given form. Throws ImportError.
 ImportedCharactor ImportCharactor(std::string_view utf8, ExchangeFormat format);
@@ -144,7 +151,10 @@ ImportReport ApplyImport(TTRPGCharactorData& c, const ImportedCharactor& importe
 std::string ImportNotice(const ImportReport& report);
 
 // The character as the web table's character JSON (UTF-8, on one line).
-std::string ExportCharactorJson(const TTRPGCharactorData& c);
+// `initiative`, when given, is written as the JSON's "initiative" (the
+// value in play); else the variable イニシアティブ's value when it is a
+// number.
+std::string ExportCharactorJson(const TTRPGCharactorData& c, std::optional<std::int32_t> initiative = std::nullopt);
 // The character as a chat palette (UTF-8, lines joined with CR LF): a
 // "//NAME=value" line per variable, then the message lines. Name and
 // resources have no place in it.

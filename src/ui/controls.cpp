@@ -9,6 +9,7 @@
 #include "text/codepage.h"
 #include "ui/application.h"
 #include "ui/callback_guard.h"
+#include "ui/cell_edit.h"
 #include "ui/keys.h"
 #include "ui/menu.h"
 #include "ui/reflect.h"
@@ -841,6 +842,33 @@ void ListView::ClearSelection() {
     for (int row = SelectedIndex(); row >= 0; row = SelectedIndex()) SetSelected(row, false);
 }
 
+bool HotKeyBox::Create(HWND parent, int id, const Rect& r) {
+    return CreateControl(parent, HOTKEY_CLASSW, WS_CHILD | WS_VISIBLE | WS_TABSTOP, WS_EX_CLIENTEDGE, id, r);
+}
+
+BYTE HotKeyBox::KeyCode() const { return Handle() ? LOBYTE(LOWORD(SendMessageW(Handle(), HKM_GETHOTKEY, 0, 0))) : 0; }
+
+BYTE HotKeyBox::Modifiers() const { return Handle() ? HIBYTE(LOWORD(SendMessageW(Handle(), HKM_GETHOTKEY, 0, 0))) : 0; }
+
+void HotKeyBox::SetKey(BYTE vk, BYTE modifiers) {
+    if (Handle()) SendMessageW(Handle(), HKM_SETHOTKEY, MAKEWORD(vk, modifiers), 0);
+}
+
+ListView::ListView() = default;
+ListView::~ListView() = default;
+
+bool ListView::EditCell(int row, int column) {
+    if (!cellEdit_) {
+        cellEdit_ = std::make_unique<CellEdit>();
+        cellEdit_->onTaken = [this](int r, int c, const std::string& text) {
+            if (onCellEdited) onCellEdited(r, c, text);
+        };
+    }
+    return cellEdit_->Begin(*this, row, column, Cell(row, column));
+}
+
+bool ListView::EditingCell() const { return cellEdit_ && cellEdit_->Editing(); }
+
 bool ListView::EditLabel(int row) {
     if (!Handle()) return false;
     ::SetFocus(Handle());
@@ -904,9 +932,28 @@ LRESULT ListView::OnNotify(NMHDR* hdr, bool& handled) {
             if (wasSelected != isSelected && onItemSelected) onItemSelected(nm->iItem, isSelected);
             break;
         }
-        case NM_DBLCLK:
+        case NM_DBLCLK: {
+            if (onCellDoubleClick) {
+                const auto* nm = reinterpret_cast<const NMITEMACTIVATE*>(hdr);
+                // Which column the pointer was on, whatever the list says of
+                // the sub-item (it tells only with LVS_EX_FULLROWSELECT).
+                LVHITTESTINFO hit{};
+                hit.pt = nm->ptAction;
+                const int row =
+                    static_cast<int>(SendMessageW(Handle(), LVM_SUBITEMHITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
+                onCellDoubleClick(row >= 0 ? hit.iItem : -1, row >= 0 ? hit.iSubItem : -1);
+            }
             if (onDoubleClick) onDoubleClick();
             break;
+        }
+        case LVN_KEYDOWN: {
+            const auto* nm = reinterpret_cast<const NMLVKEYDOWN*>(hdr);
+            if (onKeyDown && onKeyDown(nm->wVKey)) {
+                handled = true;
+                return TRUE;
+            }
+            break;
+        }
         case LVN_BEGINLABELEDITW: {
             auto* di = reinterpret_cast<NMLVDISPINFOW*>(hdr);
             handled = true;

@@ -330,8 +330,12 @@ struct ListViewOptions {
 };
 
 // List view in report style.
+class CellEdit;
+
 class ListView : public Control {
 public:
+    ListView();
+    ~ListView() override;
     bool Create(HWND parent, int id, const Rect& r, const ListViewOptions& options = {});
 
     int AddColumn(std::string_view caption, int width, TextAlign align = TextAlign::Left);
@@ -363,6 +367,11 @@ public:
 
     // Starts in-place editing of a row's caption; false when it cannot start.
     bool EditLabel(int row);
+    // Starts in-place editing of any cell (a sub-item too) with an edit laid
+    // over it (ui/cell_edit.h): Enter, Tab or leaving it raises
+    // onCellEdited, Esc abandons. False when the cell is not there.
+    bool EditCell(int row, int column);
+    bool EditingCell() const;
     // Sorts the rows by caption with the comparison (negative: a before b).
     void SortByCaption(std::function<int(const std::string&, const std::string&)> compare);
 
@@ -375,6 +384,13 @@ public:
     // A row became selected or lost its selection.
     std::function<void(int row, bool selected)> onItemSelected;
     std::function<void()> onDoubleClick;
+    // The same double-click, with the cell it was on (column -1 outside the
+    // rows); raised before onDoubleClick.
+    std::function<void(int row, int column)> onCellDoubleClick;
+    // A key pressed in the list; return true when the handler took it.
+    std::function<bool(WORD vk)> onKeyDown;
+    // The text of a cell edited with EditCell (the cell is not changed).
+    std::function<void(int row, int column, const std::string& text)> onCellEdited;
     // In-place editing is about to start; return false to refuse it.
     std::function<bool(int row)> onBeginLabelEdit;
     // In-place editing ended with text (not raised when abandoned with Esc).
@@ -390,6 +406,18 @@ protected:
 
 private:
     int updates_ = 0;
+    std::unique_ptr<CellEdit> cellEdit_;
+};
+
+// The system's box for choosing a key with Ctrl, Shift and Alt
+// (HOTKEY_CLASS): the user presses the keys, the box shows their names.
+class HotKeyBox : public Control {
+public:
+    bool Create(HWND parent, int id, const Rect& r);
+    // The key chosen: its virtual-key code (0: none) and HOTKEYF_ flags.
+    BYTE KeyCode() const;
+    BYTE Modifiers() const;
+    void SetKey(BYTE vk, BYTE modifiers);
 };
 
 // List of texts, each with a tick (a list view without headers underneath).

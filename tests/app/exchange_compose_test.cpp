@@ -23,7 +23,7 @@ using Lines = std::vector<std::string>;
 const char kTypedByHand[] =
     "探索者 佐藤 花子\r\n[Params]\r\nHP=11/12\r\nMP=14/14\r\nSAN=60/99\r\n幸運=55\r\n[Values]\r\n"
     "STR = 9\r\nCON = 12\r\nPOW = 14\r\nDEX = 13\r\nINT = 16\r\nEDU = 17\r\nDB = +0\r\n回避 = 26\r\n目星 = 75\r\n"
-    "図書館 = 80\r\nソード表 = 1d6\r\nSAN = 60\r\n幸運 = 55\r\n耐久 = 3\r\n[Messages]\r\n"
+    "図書館 = 80\r\nソード表 = 1d6\r\nSAN = 60\r\n幸運 = 55\r\n耐久 = 3\r\nイニシアティブ = 13\r\n[Messages]\r\n"
     "1d100<={SAN} 【正気度ロール】\r\nCCB<={幸運} 【幸運】\r\nCCB<={INT}*5 【アイデア】\r\nCCB<={EDU}*5 【知識】\r\n"
     "CCB<={回避} 【回避】\r\nCCB<={目星} 【目星】\r\nCCB<={図書館} 【図書館】\r\n1d3+{DB} 【こぶし】\r\n"
     "CCB<={STR}*5 【STR×5】\r\nCCB<={CON}*5 【CON×5】\r\nCCB<={POW}*5 【POW×5】\r\nCCB<={DEX}*5 【DEX×5】\r\n"

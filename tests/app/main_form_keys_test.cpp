@@ -6,91 +6,15 @@
 // through the buttons' path into a stand-in chat client running as a
 // program of its own; the focus comes back to the search box; this turn's
 // settings have keys of their own wherever the focus is.
-#include "../controls/test_window.h"
-#include "../delivery/standin.h"
-#include "main_form_fixture.h"
+#include "keys_fixture.h"
 
 namespace karvelo {
 namespace {
 
 using namespace karvelo::testing;
-using delivery::testing::StandIn;
+using namespace karvelo::keystest;
 using test::Chord;
-using test::PumpAsTheProgram;
 using test::Typed;
-
-void Keys(std::vector<INPUT> inputs) {
-    test::SendInputs(inputs.data(), static_cast<UINT>(inputs.size()), false, PumpAsTheProgram);
-}
-void Press(WORD vk) { Keys(Chord({}, vk)); }
-void Type(const std::wstring& text) { Keys(Typed(text)); }
-void Ctrl(WORD vk) { Keys(Chord({VK_CONTROL}, vk)); }
-
-// The fighter's macros (命中 = 2, ダメージ = 3, 回避 = 4): katakana notes,
-// kanji, a half-width name, full-width letters.
-const std::vector<std::string> kFighter = {
-    "2d6+{命中} 命中判定[ロングソード]",
-    "2d6+{ダメージ} ダメージ[ロングソード]",
-    "2d6+{回避} 回避判定",
-    "2d6+2 パンチ【素手】",
-    "1d6 ｷｯｸ",
-    "ＣＣＢ<=50 聞き耳",
-};
-const std::wstring kAim = L"2d6+2 命中判定[ロングソード]";
-const std::wstring kDamage = L"2d6+3 ダメージ[ロングソード]";
-
-class KeysTest : public MainFormTest {
-protected:
-    void SetUp() override {
-        MainFormTest::SetUp();
-        form.SetDialogs(&dest, &charactorForm, &buffForm);
-        dest.Create(form.Handle());
-        form.Show();
-        BringForward();
-    }
-    void TearDown() override { form.SetDialogs(nullptr, &charactorForm, &buffForm); }
-
-    // The main window in front, as the user clicks its caption; what the X
-    // server reported of the client that was in front is handled first.
-    void BringForward() {
-        test::SettleFocusEvents();
-        SetForegroundWindow(form.Handle());
-        ASSERT_TRUE(PumpUntil([&] { return GetForegroundWindow() == form.Handle() && GetFocus() != nullptr; }));
-        PumpAsTheProgram();
-    }
-    void AddCharactor(const std::string& name, const std::vector<std::string>& macros) {
-        FillDialogData(name);
-        TTRPGCharactorData& d = charactorForm.Data();
-        d.Values().Clear();
-        d.Values().Add("命中 = 2");
-        d.Values().Add("ダメージ = 3");
-        d.Values().Add("回避 = 4");
-        d.Message().Clear();
-        for (const std::string& m : macros) d.Message().Add(m);
-        form.AddCharactor();
-    }
-    std::vector<std::wstring> Rows() const {
-        std::vector<std::wstring> rows;
-        for (int i = 0; i < form.ListBox1.Count(); ++i) rows.push_back(W(form.ListBox1.Item(i)));
-        return rows;
-    }
-    std::wstring Selected() const {
-        const int row = form.ListBox1.SelectedIndex();
-        return row < 0 ? L"" : W(form.ListBox1.Item(row));
-    }
-    std::wstring Box() const { return WindowTextOf(form.Memo1.Handle()); }
-    std::wstring Search() const { return WindowTextOf(form.SearchBox1.Handle()); }
-    // The search box has the focus and its whole text is selected.
-    bool SearchBoxReadyForTyping() const {
-        DWORD start = 1, end = 0;
-        SendMessageW(form.SearchBox1.Handle(), EM_GETSEL, reinterpret_cast<WPARAM>(&start),
-                     reinterpret_cast<LPARAM>(&end));
-        return GetFocus() == form.SearchBox1.Handle() && start == 0 &&
-               end == static_cast<DWORD>(GetWindowTextLengthW(form.SearchBox1.Handle()));
-    }
-
-    TDestEditForm dest;
-};
 
 TEST_F(KeysTest, TypingFiltersPicksTheFirstMatchAndTheArrowsGoThroughTheMatches) {
     AddCharactor("レオン", kFighter);
@@ -398,7 +322,7 @@ TEST_F(KeysTest, ARefusedStatusCommandSaysWhyAndLeavesEverythingAsItWas) {
         std::wstring row;
     } cases[] = {
         {L":体力-2d6", L"× 体力-2d6：ダイスは振りません。ダイスボットで振って、出た数を書いてください"},
-        {L":HQ-1", L"× HQ-1：「HQ」というステータスはありません（体力、MP、FP）"},
+        {L":HQ-1", L"× HQ-1：「HQ」というステータスはありません（体力、MP、FP、イニシアティブ）"},
         {L":体力-1/0", L"× 体力-1/0：0で割ることはできません"},
         {L":体力-(12-{装甲})", L"× 体力-(12-{装甲})：変数「装甲」がありません"},
     };
@@ -432,40 +356,6 @@ TEST_F(KeysTest, InGmModeAStatusCommandNamesAnotherCharacterWithAnAt) {
     EXPECT_EQ(form.Play().Current(), 0) << "the current character stays";
     EXPECT_EQ(WindowTextOf(form.HPDSE.Handle()), L"25");
 }
-
-class SendKeysTest : public KeysTest {
-protected:
-    // Keys that send: the send brings the client to the front, and what is
-    // left of them (their releases) goes there. The window's messages are
-    // handled until the client shows what came.
-    static bool Sending(std::vector<INPUT> inputs, const std::function<bool()>& arrived) {
-        SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
-        return test::PumpAsTheProgramUntil(arrived);
-    }
-    void SetUp() override {
-        KeysTest::SetUp();
-        ASSERT_TRUE(client.Started());
-        ASSERT_TRUE(dest.Resume(delivery::kKindLimeChat2, "", "#trpg"));
-        AddCharactor("レオン", kFighter);
-        form.SelectCharactor(0);
-        BringForward();
-    }
-    // After a send the client is in front; the user comes back.
-    void ComeBack() {
-        BringForward();
-        EXPECT_TRUE(SearchBoxReadyForTyping()) << "the next turn starts by typing";
-    }
-    // Nothing more reached the client than it reported: a key sent after
-    // everything else has come to it.
-    void ClientIsDone() {
-        ASSERT_TRUE(client.BringToFront());
-        ASSERT_TRUE(client.SentinelArrives(++sentinels));
-        BringForward();
-    }
-
-    StandIn client{L"clients\\LimeChat2.exe", L"#trpg"};
-    std::size_t sentinels = 0;
-};
 
 TEST_F(SendKeysTest, EnterPastesAndShiftEnterSaysAsTheButtonsDo) {
     Type(L"dame");

@@ -45,7 +45,8 @@ TEST_F(MainFormTest, StartStateAsTheUserSeesIt) {
         {3,
          {L"マクロの検索(&F)\tCtrl+F", L"-", L"フェイト(&0)\tCtrl+0", L"フェイトの数を増やす(&U)\tCtrl++",
           L"フェイトの数を減らす(&D)\tCtrl+-", L"-", L"修正１(&1)\tCtrl+1", L"修正２(&2)\tCtrl+2",
-          L"修正３(&3)\tCtrl+3", L"-", L"ステータスの変更を発言する(&S)"}},
+          L"修正３(&3)\tCtrl+3", L"-", L"ステータスの変更を発言する(&S)", L"-", L"次の手番(&N)\tCtrl+N",
+          L"イニシアティブ順に並べる(&I)", L"手番の設定(&K)"}},
         {4, {L"使い方ガイド(&H)\tF1", L"-", L"バージョン情報(&A)"}},
     };
     for (const auto& m : menus) {
@@ -358,7 +359,8 @@ TEST_F(MainFormTest, TheGmListShowsEveryNameWholeAndItsColumnsFillTheList) {
         return static_cast<int>(r.right);
     };
     auto columns = [&] {
-        return form.ListView1.ColumnWidth(0) + form.ListView1.ColumnWidth(1) + form.ListView1.ColumnWidth(2);
+        return form.ListView1.ColumnWidth(0) + form.ListView1.ColumnWidth(1) + form.ListView1.ColumnWidth(2) +
+               form.ListView1.ColumnWidth(3);
     };
     // Short names: the name column takes what the value columns leave.
     FillDialogData("アリス");
@@ -368,18 +370,19 @@ TEST_F(MainFormTest, TheGmListShowsEveryNameWholeAndItsColumnsFillTheList) {
     const std::wstring longest = L"ミリア・フォーサイス・フォン・アーデルハイト";
     FillDialogData(text::WideToSjis(longest));
     form.AddCharactor();
-    FillDialogData("レオン・ハルトマン");
+    FillDialogData("レオン・ハルト");
     form.AddCharactor();
     EXPECT_GT(form.ListView1.ColumnWidth(0), textWidth(longest)) << "the longest name is cut short";
     EXPECT_GT(form.ListView1.ColumnWidth(1), textWidth(L"25/30"));
     EXPECT_GT(form.ListView1.ColumnWidth(2), textWidth(L"10"));
     EXPECT_GT(form.ListView1.ColumnWidth(2), textWidth(L"MP"));
+    EXPECT_GT(form.ListView1.ColumnWidth(3), textWidth(L"イニシ")) << "the initiative's header";
     EXPECT_GT(columns(), clientWidth());
     // The long one removed: the column fits the list again.
     form.ListView1.SetSelected(1, true);
     form.D2Click();
     ASSERT_EQ(form.ListView1.Count(), 2);
-    EXPECT_GT(form.ListView1.ColumnWidth(0), textWidth(L"レオン・ハルトマン"));
+    EXPECT_GT(form.ListView1.ColumnWidth(0), textWidth(L"レオン・ハルト"));
     EXPECT_EQ(columns(), clientWidth());
     // A wider list gives the names all the room.
     const int before = form.ListView1.ColumnWidth(0);

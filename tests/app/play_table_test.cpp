@@ -7,8 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -404,6 +406,7 @@ TEST_F(PlayTableSessionTest, CharactersWhoseFilesAreGoneAreLeftOutAndTheOthersWa
         session::Charactor c;
         c.entry = entry;
         c.resources[0] = {20000, 40};
+        c.added = static_cast<std::int32_t>(s.charactors.size());
         s.charactors.push_back(c);
     }
     s.current = 2;
@@ -489,7 +492,7 @@ TEST_F(StatusTest, ARefusalSaysWhyInItsRowAndNothingIsApplied) {
         std::string line;
         std::vector<std::string> rows;  // a part of each
     } cases[] = {
-        {"unknown name", ":HQ-5", {"× HQ-5：「HQ」というステータスはありません（HP、気力、FP）"}},
+        {"unknown name", ":HQ-5", {"× HQ-5：「HQ」というステータスはありません（HP、気力、FP、イニシアティブ）"}},
         {"not defined", ":FMP-1", {"「FMP」は「定義しない」になっています"}},
         {"no maximum", ":FP/+1", {"「FP」には最大値がありません"}},
         {"bad expression", ":HP-abc", {"「abc」は式として読めません"}},
@@ -536,6 +539,222 @@ TEST_F(StatusTest, PLModeAndNoCurrentCharacter) {
     const PlayTable::StatusPreview p = table.PreviewStatus(":HP-1");
     EXPECT_FALSE(p.valid);
     EXPECT_EQ(p.rows, std::vector<std::string>{"× キャラクターが選ばれていません"});
+}
+
+// ---------------------------------------------------------------- the order of play
+
+class OrderTest : public ::testing::Test {
+public:  // the cases' steps act on the fixture
+    // A character whose variable イニシアティブ is `initiative` (none: no
+    // such variable).
+    int Add(const std::string& name, std::optional<int> initiative, const std::string& variable = "イニシアティブ") {
+        TTRPGCharactorData d;
+        Lines values = {"敏捷 = 3"};
+        if (initiative) values.push_back(variable + " = " + std::to_string(*initiative));
+        Fill(d, name, 10, 10, values, {"2d6 " + name});
+        return table.Add(d, name);
+    }
+    std::vector<std::string> Names() const {
+        std::vector<std::string> names;
+        for (int i = 0; i < table.Count(); ++i) names.push_back(table.Charactor(i)->Name());
+        return names;
+    }
+    std::string Holder() const { return table.TurnHolder() < 0 ? "" : table.Charactor(table.TurnHolder())->Name(); }
+    std::string CurrentName() const { return table.CurrentCharactor() ? table.CurrentCharactor()->Name() : ""; }
+    PlayTable table;
+};
+
+TEST_F(OrderTest, CharactersStandInInitiativeOrderHighestFirstTiesAsAddedNoneLast) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::string, std::optional<int>>> added;
+        std::vector<std::string> order;
+    } cases[] = {
+        {"highest first", {{"A", 5}, {"B", 12}, {"C", 8}}, {"B", "C", "A"}},
+        {"equal values as added", {{"A", 7}, {"B", 9}, {"C", 7}, {"D", 7}}, {"B", "A", "C", "D"}},
+        {"no value last, as added",
+         {{"A", std::nullopt}, {"B", 3}, {"C", std::nullopt}, {"D", -2}},
+         {"B", "D", "A", "C"}},
+        {"negative values", {{"A", -5}, {"B", 0}}, {"B", "A"}},
+    };
+    for (const Case& c : cases) {
+        PlayTable t;
+        table = std::move(t);
+        for (const auto& [name, value] : c.added) Add(name, value);
+        EXPECT_EQ(Names(), c.order) << c.what;
+        // The order off: as added.
+        table.SetOrderByInitiative(false);
+        std::vector<std::string> asAdded;
+        for (const auto& a : c.added) asAdded.push_back(a.first);
+        EXPECT_EQ(Names(), asAdded) << c.what;
+        table.SetOrderByInitiative(true);
+        EXPECT_EQ(Names(), c.order) << c.what;
+    }
+}
+
+TEST_F(OrderTest, ChangingAValueMovesTheCharacterAndKeepsWhoIsCurrent) {
+    Add("A", 10);
+    Add("B", 8);
+    Add("C", 6);
+    table.Select(2);  // C
+    table.SetInitiative(2, 11);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"C", "A", "B"}));
+    EXPECT_EQ(CurrentName(), "C");
+    EXPECT_EQ(table.Current(), 0);
+    table.SetInitiative(0, std::nullopt);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"A", "B", "C"}));
+    EXPECT_EQ(table.InitiativeOf(2), std::nullopt);
+    // Another variable for this session: every value taken from it again.
+    table.SetInitiativeName("敏捷");
+    EXPECT_EQ(table.InitiativeName(), "敏捷");
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(table.InitiativeOf(i), 3);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"A", "B", "C"})) << "equal: as added";
+    table.SetInitiativeName("DEX");
+    EXPECT_EQ(table.InitiativeOf(0), std::nullopt) << "no such variable";
+}
+
+TEST_F(OrderTest, NextTurnWalksTheOrderIntoTheNextRoundCountingModifiersDown) {
+    Add("A", 12);
+    Add("B", 10);
+    Add("C", 8);
+    table.Select(2);
+    std::unique_ptr<TTRPGBuff> haste = Buff("加速", 1, 0, "x", 1);
+    table.AddModifier(*haste);  // C's, one round left
+    table.Select(-1);
+    struct Step {
+        std::string holder;
+        int round;
+        int cModifiers;
+    } steps[] = {{"A", 0, 1}, {"B", 0, 1}, {"C", 0, 1}, {"A", 1, 0}, {"B", 1, 0}};
+    for (const Step& s : steps) {
+        table.NextTurn();
+        EXPECT_EQ(Holder(), s.holder);
+        EXPECT_EQ(CurrentName(), s.holder) << "the one whose turn it is is shown";
+        EXPECT_EQ(table.Round(), s.round) << s.holder;
+        EXPECT_EQ(table.Charactor(2)->Buffs().Count(), s.cModifiers) << s.holder;
+    }
+    // Looking at another character keeps the turn where it is.
+    table.Select(0);
+    table.NextTurn();
+    EXPECT_EQ(Holder(), "C");
+    // ラウンド進行 by hand: the new round starts before the first.
+    table.AdvanceRound();
+    EXPECT_EQ(table.TurnHolder(), -1);
+    table.NextTurn();
+    EXPECT_EQ(Holder(), "A");
+    EXPECT_EQ(table.Round(), 2);
+}
+
+TEST_F(OrderTest, ACharacterAddedOrRemovedMidRoundTakesOrPassesTheTurn) {
+    struct Case {
+        const char* what;
+        std::function<void(OrderTest&)> act;
+        std::string holder, current;
+        int round;
+        std::vector<std::string> order;
+    } cases[] = {
+        {"added after the one whose turn it is: acts this round",
+         [](OrderTest& t) { t.Add("D", 9); },
+         "B",
+         "B",
+         0,
+         {"A", "B", "D", "C"}},
+        {"added before it: its turn is past", [](OrderTest& t) { t.Add("D", 11); }, "B", "B", 0, {"A", "D", "B", "C"}},
+        {"the one whose turn it is removed: the next has it",
+         [](OrderTest& t) { t.table.Remove(1); },
+         "C",
+         "C",
+         0,
+         {"A", "C"}},
+        {"one before it removed", [](OrderTest& t) { t.table.Remove(0); }, "B", "B", 0, {"B", "C"}},
+        {"one after it removed", [](OrderTest& t) { t.table.Remove(2); }, "B", "B", 0, {"A", "B"}},
+        {"the last removed while its turn: the next round",
+         [](OrderTest& t) {
+             t.table.NextTurn();  // C
+             t.table.Remove(2);
+         },
+         "A",
+         "A",
+         1,
+         {"A", "B"}},
+        {"holding the turn but not shown: the next holds it, the shown one stays shown",
+         [](OrderTest& t) {
+             t.table.Select(0);
+             t.table.Remove(1);
+         },
+         "C",
+         "A",
+         0,
+         {"A", "C"}},
+    };
+    for (const Case& c : cases) {
+        PlayTable fresh;
+        table = std::move(fresh);
+        Add("A", 12);
+        Add("B", 10);
+        Add("C", 8);
+        table.NextTurn();
+        table.NextTurn();  // B
+        c.act(*this);
+        EXPECT_EQ(Names(), c.order) << c.what;
+        EXPECT_EQ(Holder(), c.holder) << c.what;
+        EXPECT_EQ(CurrentName(), c.current) << c.what;
+        EXPECT_EQ(table.Round(), c.round) << c.what;
+    }
+}
+
+TEST_F(OrderTest, TheInitiativeIsAStatusToo) {
+    Add("A", 10);
+    Add("B", std::nullopt);
+    table.Select(1);
+    table.SetGmMode(true);
+    PlayTable::StatusPreview p = table.PreviewStatus(":イニシアティブ+2");
+    EXPECT_FALSE(p.valid);
+    EXPECT_NE(p.rows.front().find("値がまだありません"), std::string::npos);
+    p = table.ApplyStatus(":いにしあてぃぶ=12 HP-1");
+    ASSERT_TRUE(p.valid) << p.rows.front();
+    EXPECT_EQ(p.rows, (std::vector<std::string>{"イニシアティブ なし → 12", "HP 10 → 9"}));
+    EXPECT_EQ(p.announcement, "[B] イニシアティブ : なし → 12、HP : 10 → 9");
+    EXPECT_EQ(Names(), (std::vector<std::string>{"B", "A"})) << "B moved up";
+    EXPECT_EQ(p.target, 0);
+    EXPECT_EQ(CurrentName(), "B");
+    p = table.ApplyStatus(":イニシアティブ-5 @A");
+    EXPECT_EQ(p.rows, std::vector<std::string>{"[A] イニシアティブ 10 → 5"});
+    EXPECT_EQ(table.PreviewStatus(":イニシアティブ/+1").rows.front(),
+              "× イニシアティブ/+1：「イニシアティブ」には最大値がありません");
+}
+
+TEST_F(OrderTest, TheSessionKeepsValuesTheOrderAndWhoseTurnItIs) {
+    Add("A", std::nullopt);
+    Add("B", 10);
+    Add("C", 12);
+    table.NextTurn();           // C
+    table.NextTurn();           // B
+    table.SetInitiative(2, 3);  // A, last: now after B
+    table.SetOrderByInitiative(true);
+    session::Session s;
+    table.CaptureInto(s, "");
+    EXPECT_EQ(s.turnHolder, 1);
+    ASSERT_EQ(s.charactors.size(), 3u);
+    EXPECT_EQ(s.charactors[2].entry, "A");
+    EXPECT_EQ(s.charactors[2].initiative, 3);
+    EXPECT_EQ(s.charactors[2].added, 0);
+    EXPECT_EQ(s.charactors[0].added, 2);
+    // Back from the file: the values, the order added, whose turn.
+    const session::Session back = session::FromJson(session::ToJson(s));
+    PlayTable again;
+    again.Restore(back, [](const std::string& entry) {
+        TTRPGCharactorData d;
+        Fill(d, entry, 10, 10, {}, {"2d6"});
+        return d.SaveToText();
+    });
+    table = std::move(again);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"C", "B", "A"}));
+    EXPECT_EQ(Holder(), "B");
+    table.SetOrderByInitiative(false);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"A", "B", "C"})) << "the order added came back too";
+    table.NextTurn();
+    EXPECT_EQ(Holder(), "C");
 }
 
 }  // namespace

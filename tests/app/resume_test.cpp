@@ -41,14 +41,14 @@ const char* const kCarol =
 // first, so a main window made here before any other menu numbers them
 // alike.
 struct MenuCommands {
-    UINT target, characters, gm, round;
+    UINT target, characters, gm, round, next;
 };
 const MenuCommands& Commands() {
     static const MenuCommands commands = [] {
         MenuCommands c{};
         {
             TMainForm form;
-            if (form.Create()) c = {form.S1->Id(), form.C1->Id(), form.GMG1->Id(), form.N3->Id()};
+            if (form.Create()) c = {form.S1->Id(), form.C1->Id(), form.GMG1->Id(), form.N3->Id(), form.T10->Id()};
         }
         // The main window ends the message loop as it goes.
         MSG msg;
@@ -461,6 +461,52 @@ TEST_F(ResumeTest, TheMacroComesBackByItsLineAndAStatusCommandSurvivesAKill) {
     ASSERT_TRUE(k.Started());
     MainControls m(k.main);
     EXPECT_EQ(TextOf(m.Dial(0)), L"17");
+    EXPECT_EQ(k.Close(), 0u);
+}
+
+// A game master's round: the characters in initiative order, one of them
+// holding the turn; 次の手番 once, then the process ended.
+TEST_F(ResumeTest, TheOrderOfPlayAndWhoseTurnItIsSurviveAKill) {
+    Put(L"Settings\\alice.txt",
+        std::string(kAlice).insert(std::string(kAlice).find("[Messages]"), "イニシアティブ = 9\r\n"));
+    session::Session s;
+    s.gmMode = true;
+    const std::pair<const char*, std::optional<std::int32_t>> kept[] = {
+        {"carol", 14}, {"alice", 9}, {"bob", std::nullopt}};
+    for (const auto& [entry, initiative] : kept) {
+        session::Charactor c;
+        c.entry = entry;
+        c.resources = {session::Resource{8, 8}, {}, {}, {}};
+        c.initiative = initiative;
+        c.added = static_cast<std::int32_t>(s.charactors.size());
+        s.charactors.push_back(c);
+    }
+    s.current = 1;
+    s.turnHolder = 1;
+    Put(L"session.json", session::ToJson(s));
+    {
+        Karvelo k(folder);
+        ASSERT_TRUE(k.Started());
+        MainControls m(k.main);
+        EXPECT_EQ(Column(m.gmList, 0), (std::vector<std::wstring>{L"キャロル", L"アリス", L"ボブ"}));
+        EXPECT_EQ(Column(m.gmList, 3), (std::vector<std::wstring>{L"14", L"9", L""}));
+        EXPECT_EQ(Header(m.modifiers, 0), L"修正名(現在:1ターン目・アリスの手番)");
+        PostCommand(k.main, Commands().next);
+        ASSERT_TRUE(WaitUntil([&] {
+            auto now = Kept();
+            return now && now->turnHolder == 2 && now->current == 2;
+        }));
+        k.Kill();
+    }
+    Karvelo k(folder);
+    ASSERT_TRUE(k.Started());
+    MainControls m(k.main);
+    EXPECT_EQ(Column(m.gmList, 0), (std::vector<std::wstring>{L"キャロル", L"アリス", L"ボブ"}));
+    EXPECT_EQ(SelectedRow(m.gmList), 2);
+    EXPECT_EQ(Header(m.modifiers, 0), L"修正名(現在:1ターン目・ボブの手番)");
+    // The next one starts the next round, with the first in the order.
+    PostCommand(k.main, Commands().next);
+    EXPECT_TRUE(WaitUntil([&] { return Header(m.modifiers, 0) == L"修正名(現在:2ターン目・キャロルの手番)"; }));
     EXPECT_EQ(k.Close(), 0u);
 }
 

@@ -51,6 +51,16 @@ Session Full() {
     s.macroLine = "2d6+{命中} 攻撃";
     s.commandEdited = false;
     s.announceStatus = true;
+    s.initiativeName = "敏捷";
+    s.orderByInitiative = false;
+    s.turnHolder = 2;
+    s.frontKey = {true, 'K', true, false, true};
+    s.sendKey = {false, 0, false, false, false};
+    s.charactors[0].initiative = 12;
+    s.charactors[0].added = 2;
+    s.charactors[1].added = 0;
+    s.charactors[2].initiative = -3;
+    s.charactors[2].added = 1;
     s.search = "回避 ｶﾞｰﾄﾞ";
     s.window = {true, -1200, 40, 758, 560, true, 250, 180, 144};
     s.charactorDialogEntry = "戦士";
@@ -203,6 +213,11 @@ TEST(SessionFile, AnythingElseIsRefusedWithWhatIsWrong) {
          "「macroLine」がありません"},
         {"text for a switch", Edited([](Json& j) { j["commandEdited"] = "no"; }),
          "「commandEdited」の型が正しくありません（true か false"},
+        {"turn beyond the list", Edited([](Json& j) { j["turnHolder"] = 3; }), "「turnHolder」は-1～2の整数"},
+        {"a key beyond the keys", Edited([](Json& j) { j["hotKeys"]["send"]["key"] = 256; }),
+         "「hotKeys.send.key」は0～255の整数"},
+        {"text for an initiative", Edited([](Json& j) { j["characters"][1]["initiative"] = "5"; }),
+         "「characters[1].initiative」の型が正しくありません（整数"},
         {"field missing", Edited([](Json& j) { j.erase("round"); }), "「round」がありません"},
         {"text for a number", Edited([](Json& j) { j["round"] = "3"; }), "「round」の型が正しくありません（整数"},
         {"fraction", Edited([](Json& j) { j["characters"][0]["resources"][1]["now"] = 1.5; }),

@@ -102,9 +102,9 @@ TEST(ExchangeImportTest, ReadsTheDocumentedShape) {
     ExpectResource(*c, 2, {"SAN", tpcNowMax, 55, 99});
     ExpectResource(*c, 3, {"幸運", tpcNow, 60, 0});
     // Params first, then the fifth status entry, then SAN, which a command
-    // refers to; HP and MP are not referred to.
-    EXPECT_EQ(c->Values().Lines(),
-              (Lines{"STR = 13", "回避 = 32", "DB = +1d4", "アイデア = 65", "SAN = 55", "耐久 = 3"}));
+    // refers to (HP and MP are not referred to); the initiative last.
+    EXPECT_EQ(c->Values().Lines(), (Lines{"STR = 13", "回避 = 32", "DB = +1d4", "アイデア = 65", "SAN = 55", "耐久 = 3",
+                                          "イニシアティブ = 13"}));
     EXPECT_EQ(c->Message().Lines(), (Lines{"1d100<={SAN} 【正気度ロール】", "CCB<={回避} 【回避】",
                                            "1d3+{DB} 【こぶし】", "CCB<={アイデア}"}));
     EXPECT_EQ(DecodedMessages(*c),
@@ -369,6 +369,26 @@ TEST(ExchangeExportTest, WritesTheDocumentedShape) {
     // clang-format on
     EXPECT_EQ(ExportChatPalette(*odd), "x?");
     EXPECT_NE(ExportCharactorJson(*odd).find(R"("name":"a?b")"), std::string::npos);
+}
+
+TEST(ExchangeExportTest, TheInitiativeGoesOutAsANumber) {
+    struct Case {
+        const char* what;
+        Lines values;
+        std::optional<std::int32_t> inPlay;
+        const char* json;  // what follows the name; "" for no initiative
+    } cases[] = {
+        {"the variable's value", {"敏捷 = 3", "イニシアティブ = {敏捷}+2"}, std::nullopt, R"("initiative":5,)"},
+        {"no such variable", {"敏捷 = 3"}, std::nullopt, ""},
+        {"a value that is no number", {"イニシアティブ = 速い"}, std::nullopt, ""},
+        {"the value in play wins", {"イニシアティブ = 4"}, 11, R"("initiative":11,)"},
+    };
+    for (const Case& c : cases) {
+        auto ch = Character("アリス", {}, c.values, {});
+        const std::string json = ExportCharactorJson(*ch, c.inPlay);
+        EXPECT_NE(json.find(U8(u8R"("name":"アリス",)") + c.json + R"("status")"), std::string::npos)
+            << c.what << ": " << json;
+    }
 }
 
 // ---------------------------------------------------------------- round trip
