@@ -40,7 +40,7 @@ TEST(HotKeys, AKeyThatWouldTakeTypingOrWindowsOwnIsRefused) {
         {{true, 'K', false, true, false}, "ほかのプログラムでその文字が打てなくなります"},
         {{true, 'K', false, false, false}, "ほかのプログラムでその文字が打てなくなります"},
         {{true, kVkF1, false, false, false}, "ヘルプのキー"},
-        {{true, 0x2E, true, false, true}, "Windows が使うキー"},  // Ctrl+Alt+Delete
+        {{true, 0x2E, true, false, true}, "Windows が使うキー"},   // Ctrl+Alt+Delete
         {{true, 0x09, false, false, true}, "Windows が使うキー"},  // Alt+Tab
         {{true, 0x1B, true, true, false}, "Windows が使うキー"},   // Ctrl+Shift+Esc
         {{true, 0, false, false, false}, "キーを押して選んでください"},
