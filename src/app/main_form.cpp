@@ -55,6 +55,20 @@ std::string InitiativeHeader(const std::string& name) {
     return name.substr(0, at);
 }
 
+// A flag set for a scope, what it was put back after: while the window
+// shows the table's values in its controls, their handlers stand by.
+class ScopedFlag {
+public:
+    explicit ScopedFlag(bool& flag) : flag_(flag), old_(flag) { flag = true; }
+    ~ScopedFlag() { flag_ = old_; }
+    ScopedFlag(const ScopedFlag&) = delete;
+    ScopedFlag& operator=(const ScopedFlag&) = delete;
+
+private:
+    bool& flag_;
+    bool old_;
+};
+
 // The ids of the system-wide keys (RegisterHotKey).
 constexpr int kFrontHotKey = 1, kSendHotKey = 2;
 
@@ -786,12 +800,7 @@ void TMainForm::ShowCharactor() {
     {
         // Filling the rows' check boxes must not come back as the user's ticks.
         ui::DetachGuard guard(ListView2.onItemChecked);
-        struct Showing {
-            bool& flag;
-            bool old;
-            ~Showing() { flag = old; }
-        } showing{showingCharactor_, showingCharactor_};
-        showingCharactor_ = true;
+        const ScopedFlag showing(showingCharactor_);
         HPLA.SetText(c->HP_Name());
         MPLA.SetText(c->MP_Name());
         FPLA.SetText(c->FP_Name());
@@ -1013,12 +1022,7 @@ TurnSettings TMainForm::ReadTurn() const {
 }
 
 void TMainForm::ShowTurn() {
-    struct Showing {
-        bool& flag;
-        bool old;
-        ~Showing() { flag = old; }
-    } showing{showingTurn_, showingTurn_};
-    showingTurn_ = true;
+    const ScopedFlag showing(showingTurn_);
     const TurnSettings& turn = FPlay.Turn();
     CheckBox1.SetChecked(turn.FateOn);
     FateDSE.SetValue(turn.FateCount);
@@ -1264,12 +1268,7 @@ void TMainForm::ShowResource(int k) {
     if (!c || k < 0 || k >= ParamCount) return;
     TDialSpinEdit* now[4] = {&HPDSE, &MPDSE, &FPDSE, &FMPDSE};
     TDialSpinEdit* max[4] = {&MHPDSE, &MMPDSE, &MFPDSE, &MFMPDSE};
-    struct Showing {
-        bool& flag;
-        bool old;
-        ~Showing() { flag = old; }
-    } showing{showingCharactor_, showingCharactor_};
-    showingCharactor_ = true;
+    const ScopedFlag showing(showingCharactor_);
     if (now[k]->Value() != c->ParamNow(k)) now[k]->SetValue(c->ParamNow(k));
     if (max[k]->Value() != c->ParamMax(k)) max[k]->SetValue(c->ParamMax(k));
 }

@@ -426,7 +426,7 @@ void PlayTable::CaptureInto(session::Session& s, const std::string& command) con
     }
     s.current = FCurrent;
     s.turnHolder = FTurn;
-    s.initiativeName = initiativeName_;
+    s.initiativeName = initiativeName_ == kInitiativeVariable ? std::string() : initiativeName_;
     s.orderByInitiative = orderByInitiative_;
     s.round = FRound;
     s.turn.fate = turn_.FateOn;

@@ -145,10 +145,10 @@ struct Session {
     std::string macroLine;
     // "ステータスの変更を発言する" (手番 menu).
     bool announceStatus = false;
-    // The variable the initiative is taken from, whether the characters are
-    // kept in its order, and whose turn it is in the round (index into
-    // charactors; -1 before the first 次の手番).
-    std::string initiativeName = "イニシアティブ";
+    // The variable the initiative is taken from (empty: イニシアティブ),
+    // whether the characters are kept in its order, and whose turn it is in
+    // the round (index into charactors; -1 before the first 次の手番).
+    std::string initiativeName;
     bool orderByInitiative = true;
     std::int32_t turnHolder = -1;
     // The system-wide keys.

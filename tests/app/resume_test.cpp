@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 
+#include "../controls/test_window.h"
 #include "../delivery/standin.h"
 #include "app/main_form.h"
 #include "app/session.h"
@@ -331,12 +332,12 @@ TEST_F(ResumeTest, ATargetNotRunningAtTheStartIsToldAndLookedForAtTheSend) {
     EXPECT_TRUE(after->turn.swapped) << "the change made just before the close";
 }
 
-TEST_F(ResumeTest, AReturningPlayersFirstRollOfAKnownMacroTakesFiveKeystrokes) {
-    // Last night: the fighter, his attack picked, TakIRC the target.
-    Put(L"Settings\\leon.txt",
-        "レオン\r\n[Params]\r\nHP=24/24\r\nMP=8/8\r\nフェイト=3/3\r\nFMP=\r\n[Values]\r\n筋力 = 5\r\n"
-        "ロングソード = {筋力}+4 {武器}\r\n[Messages]\r\n2d6+7 命中判定[ロングソード]\r\n"
-        "2d6+{ロングソード} ダメージ[ロングソード]\r\n2d6+5 回避判定\r\n");
+// Last night's fighter: his file up to his macros, and his session (TakIRC
+// the target, nothing picked).
+const char* const kLeonHead =
+    "レオン\r\n[Params]\r\nHP=24/24\r\nMP=8/8\r\nフェイト=3/3\r\nFMP=\r\n[Values]\r\n筋力 = 5\r\n"
+    "ロングソード = {筋力}+4 {武器}\r\n[Messages]\r\n";
+session::Session LeonSession() {
     session::Session s;
     s.target = {delivery::kKindTakIRC, "", "#trpg", false};
     session::Charactor leon;
@@ -344,6 +345,26 @@ TEST_F(ResumeTest, AReturningPlayersFirstRollOfAKnownMacroTakesFiveKeystrokes) {
     leon.resources = {session::Resource{24, 24}, session::Resource{8, 8}, session::Resource{3, 3}, {}};
     s.charactors = {leon};
     s.current = 0;
+    return s;
+}
+
+// karvelo.exe brought to the front as the user clicks it; true once its
+// search box has the keyboard.
+bool InFrontWithTheSearchBox(const Karvelo& k, const MainControls& m) {
+    SetForegroundWindow(k.main);
+    return WaitUntil([&] {
+        GUITHREADINFO info{sizeof info};
+        return GetForegroundWindow() == k.main && GetGUIThreadInfo(GetWindowThreadProcessId(k.main, nullptr), &info) &&
+               info.hwndFocus == m.search;
+    });
+}
+
+TEST_F(ResumeTest, AReturningPlayersFirstRollOfAKnownMacroTakesFiveKeystrokes) {
+    // Last night: the fighter, his attack picked, TakIRC the target.
+    Put(L"Settings\\leon.txt", std::string(kLeonHead) +
+                                   "2d6+7 命中判定[ロングソード]\r\n2d6+{ロングソード} ダメージ[ロングソード]\r\n"
+                                   "2d6+5 回避判定\r\n");
+    session::Session s = LeonSession();
     s.macro = 0;
     s.command = "2d6+7 命中判定[ロングソード]";
     Put(L"session.json", session::ToJson(s));
@@ -355,12 +376,7 @@ TEST_F(ResumeTest, AReturningPlayersFirstRollOfAKnownMacroTakesFiveKeystrokes) {
     MainControls m(k.main);
     ASSERT_EQ(TextOf(k.main), L"Karvelo : TakIRC");
     // The window as it opens, in front, the focus where it starts.
-    SetForegroundWindow(k.main);
-    ASSERT_TRUE(WaitUntil([&] {
-        GUITHREADINFO info{sizeof info};
-        return GetForegroundWindow() == k.main && GetGUIThreadInfo(GetWindowThreadProcessId(k.main, nullptr), &info) &&
-               info.hwndFocus == m.search;
-    })) << "the search box has the keyboard from the start";
+    ASSERT_TRUE(InFrontWithTheSearchBox(k, m)) << "the search box has the keyboard from the start";
 
     // "dame" (ダメージ, with the input method off), then Shift+Enter, the
     // small button: "直接発言".
@@ -380,18 +396,9 @@ TEST_F(ResumeTest, AReturningPlayersFirstRollOfAKnownMacroTakesFiveKeystrokes) {
     EXPECT_EQ(k.Close(), 0u);
 }
 
-// Last night's fighter, his damage picked; his file edited since.
-const char* const kLeonHead =
-    "レオン\r\n[Params]\r\nHP=24/24\r\nMP=8/8\r\nフェイト=3/3\r\nFMP=\r\n[Values]\r\n筋力 = 5\r\n"
-    "ロングソード = {筋力}+4 {武器}\r\n[Messages]\r\n";
-
 TEST_F(ResumeTest, TheMacroComesBackByItsLineAndAStatusCommandSurvivesAKill) {
-    session::Session s;
-    session::Charactor leon;
-    leon.entry = "leon";
-    leon.resources = {session::Resource{24, 24}, session::Resource{8, 8}, session::Resource{3, 3}, {}};
-    s.charactors = {leon};
-    s.current = 0;
+    session::Session s = LeonSession();
+    s.target = {};  // no client: nothing to look for
     s.macro = 1;
     s.macroLine = "2d6+{ロングソード} ダメージ[ロングソード]";
     s.command = "2d6+9 ダメージ[ロングソード]";
@@ -426,29 +433,10 @@ TEST_F(ResumeTest, TheMacroComesBackByItsLineAndAStatusCommandSurvivesAKill) {
         Karvelo k(folder);
         ASSERT_TRUE(k.Started());
         MainControls m(k.main);
-        SetForegroundWindow(k.main);
-        ASSERT_TRUE(WaitUntil([&] {
-            GUITHREADINFO info{sizeof info};
-            return GetForegroundWindow() == k.main &&
-                   GetGUIThreadInfo(GetWindowThreadProcessId(k.main, nullptr), &info) && info.hwndFocus == m.search;
-        }));
-        std::vector<INPUT> keys;
-        for (wchar_t ch : std::wstring(L":HP-(12-{筋力})")) {
-            for (bool up : {false, true}) {
-                INPUT in{};
-                in.type = INPUT_KEYBOARD;
-                in.ki.wScan = ch;
-                in.ki.dwFlags = KEYEVENTF_UNICODE | (up ? KEYEVENTF_KEYUP : 0);
-                keys.push_back(in);
-            }
-        }
-        for (bool up : {false, true}) {
-            INPUT in{};
-            in.type = INPUT_KEYBOARD;
-            in.ki.wVk = VK_RETURN;
-            in.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
-            keys.push_back(in);
-        }
+        ASSERT_TRUE(InFrontWithTheSearchBox(k, m));
+        std::vector<INPUT> keys = test::Typed(L":HP-(12-{筋力})");
+        const std::vector<INPUT> enter = test::Chord({}, VK_RETURN);
+        keys.insert(keys.end(), enter.begin(), enter.end());
         SendInput(static_cast<UINT>(keys.size()), keys.data(), sizeof(INPUT));
         ASSERT_TRUE(WaitUntil([&] {
             auto kept = Kept();
