@@ -85,20 +85,7 @@ inline HWND FindMessageBox(DWORD thread, DWORD ms = karvelo::testing::kPatienceM
 }
 
 // A message box the thread has made, shown or not yet.
-inline HWND AnyMessageBox(DWORD thread) {
-    HWND found = nullptr;
-    EnumThreadWindows(
-        thread,
-        [](HWND w, LPARAM p) -> BOOL {
-            wchar_t cls[16] = {};
-            GetClassNameW(w, cls, 16);
-            if (std::wstring(cls) != L"#32770") return TRUE;
-            *reinterpret_cast<HWND*>(p) = w;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&found));
-    return found;
-}
+inline HWND AnyMessageBox(DWORD thread) { return dialogtest::MessageBoxOf(thread, false); }
 
 inline MessageBoxSeen AnswerMessageBox(DWORD thread, int button) {
     MessageBoxSeen seen;

@@ -51,21 +51,29 @@ using testfiles::ReadBytes;
 
 inline bool IsChecked(HWND button) { return SendMessageW(button, BM_GETCHECK, 0, 0) == BST_CHECKED; }
 
-// The message box the thread shows now, if any.
-inline HWND ShownMessageBox(DWORD thread) {
-    HWND found = nullptr;
+// The message box the thread has made: the one it shows now, or with
+// `shownOnly` false also one made and not yet shown.
+inline HWND MessageBoxOf(DWORD thread, bool shownOnly) {
+    struct Search {
+        bool shownOnly;
+        HWND found = nullptr;
+    } search{shownOnly};
     EnumThreadWindows(
         thread,
         [](HWND w, LPARAM p) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(p);
             wchar_t cls[16] = {};
             GetClassNameW(w, cls, 16);
-            if (std::wstring(cls) != L"#32770" || !IsWindowVisible(w)) return TRUE;
-            *reinterpret_cast<HWND*>(p) = w;
+            if (std::wstring(cls) != L"#32770" || (s->shownOnly && !IsWindowVisible(w))) return TRUE;
+            s->found = w;
             return FALSE;
         },
-        reinterpret_cast<LPARAM>(&found));
-    return found;
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
 }
+
+// The message box the thread shows now, if any.
+inline HWND ShownMessageBox(DWORD thread) { return MessageBoxOf(thread, true); }
 
 // Runs `execute` (the dialog's Execute) on this thread; `user` runs on a
 // second thread once `dialog` shows. The user must close the dialog; should
