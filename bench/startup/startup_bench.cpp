@@ -24,6 +24,7 @@
 
 #include "app/session.h"
 #include "character_files.h"
+#include "model/charactor.h"
 #include "window_timing.h"
 
 namespace {
@@ -79,8 +80,20 @@ void Write(const std::wstring& path, const std::string& bytes) {
     if (f != INVALID_HANDLE_VALUE) CloseHandle(f);
 }
 
-// A game master's session: ten characters in the GM list, the fourth
-// current, each with a few modifiers, a macro picked.
+// The line of the characters' macro at index 10 (the eleventh), as the
+// session keeps the picked macro.
+std::string TenthMacroLine() {
+    karvelo::TTRPGCharactorData c;
+    c.LoadFromText(karvelo::bench::LargeCharacter(kMacros, kMacros));
+    int macro = 0;
+    for (const std::string& line : c.Message())
+        if (!line.empty() && macro++ == 10) return line;
+    return {};
+}
+
+// A game master's session as the program writes it: ten characters in the
+// GM list in initiative order, the fourth current, each with a few
+// modifiers, a macro picked (kept by its line).
 std::string GmSession() {
     using namespace karvelo;
     session::Session s;
@@ -91,12 +104,17 @@ std::string GmSession() {
         c.resources = {session::Resource{20 - i, 25}, session::Resource{10, 12}, session::Resource{3, 0}, {}};
         for (int m = 0; m < 20; ++m)
             c.modifiers.push_back({"mod" + std::to_string(m), 1, m - 10, {"tag"}, m % 4, true});
+        c.initiative = 20 - i;
+        c.added = i;
         s.charactors.push_back(std::move(c));
     }
     s.current = 3;
     s.round = 5;
     s.macro = 10;
+    s.macroLine = TenthMacroLine();
+    // Not edited by hand: the command is composed afresh at the start.
     s.command = "2d6+3 x";
+    s.commandEdited = false;
     // The window's place, as every session the program writes keeps it: the
     // GM mode's width at 96 DPI.
     s.window = {true, 40, 30, 766, 537, false, 217, 215, 96};

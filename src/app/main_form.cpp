@@ -852,8 +852,12 @@ std::string TMainForm::ParamText(TTRPGParamCodes type, std::int32_t now, std::in
 }
 
 void TMainForm::UpdateCharactorItem(int row) {
+    if (SetCharactorCells(row)) FitColumns();
+}
+
+bool TMainForm::SetCharactorCells(int row) {
     const TDecodedTRPGCharactorData* c = FPlay.Charactor(row);
-    if (!c) return;
+    if (!c) return false;
     const std::string hp = ParamText(c->HP_Type(), c->HP_Now(), c->HP_Max());
     const std::string mp = ParamText(c->MP_Type(), c->MP_Now(), c->MP_Max());
     const std::optional<std::int32_t> value = FPlay.InitiativeOf(row);
@@ -865,7 +869,7 @@ void TMainForm::UpdateCharactorItem(int row) {
     ListView1.SetCell(row, 1, hp);
     ListView1.SetCell(row, 2, mp);
     ListView1.SetCell(row, 3, initiative);
-    if (changed) FitColumns();
+    return changed;
 }
 
 void TMainForm::UpdateBuffItem(int row) {
@@ -1119,7 +1123,8 @@ void TMainForm::FillGmList() {
     ListView1.BeginUpdate();
     while (ListView1.Count() > FPlay.Count()) ListView1.DeleteRow(ListView1.Count() - 1);
     while (ListView1.Count() < FPlay.Count()) ListView1.AddRow("");
-    for (int row = 0; row < FPlay.Count(); ++row) UpdateCharactorItem(row);
+    // The columns fitted once, below, for all the rows.
+    for (int row = 0; row < FPlay.Count(); ++row) SetCharactorCells(row);
     ListView1.ClearSelection();
     if (FPlay.Current() >= 0) ListView1.SetSelected(FPlay.Current(), true);
     ListView1.EndUpdate();

@@ -93,8 +93,11 @@ public:
                    ui::Label& slashLabel, std::int32_t now, std::int32_t max);
     // The text of one resource in the GM list: "25/30", "25" or "".
     static std::string ParamText(TTRPGParamCodes type, std::int32_t now, std::int32_t max);
-    // Fill one row of the GM list / of the modifier list from the model.
+    // Fill one row of the GM list / of the modifier list from the model; the
+    // GM list's columns fitted again when the row's texts changed.
     void UpdateCharactorItem(int row);
+    // The GM list row's texts alone; whether they changed.
+    bool SetCharactorCells(int row);
     void UpdateBuffItem(int row);
 
     // The GM list's selection handler: a row that becomes selected becomes
