@@ -327,11 +327,14 @@ void PlayMainWindow(MainWindow& w, int rounds, Figures& out) {
         throw std::runtime_error("the small character did not become current");
     for (int round = 0; round < rounds; ++round) TypeSearches(w.Typing(), small, out.small);
 
-    // GM mode, the first character current again: status commands.
-    PostMessageW(main, WM_COMMAND, static_cast<WPARAM>(w.app.MainForm.GMG1->Id()), 0);
+    // GM mode, the first character current again: status commands. The
+    // mode's change (the window widened, laid out and painted) is done
+    // before the first key is timed.
+    SendMessageW(main, WM_COMMAND, static_cast<WPARAM>(w.app.MainForm.GMG1->Id()), 0);
     row.iItem = 0;
     SendMessageW(w.app.MainForm.ListView1.Handle(), LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&row));
     const Target t = w.Typing();
+    RedrawWindow(main, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
     for (int round = 0; round < rounds; ++round) {
         for (size_t c = 0; c < std::size(kStatusCommands); ++c) {
             const std::wstring& s = kStatusCommands[c];
