@@ -1190,12 +1190,11 @@ bool TMainForm::ListView1KeyDown(WORD vk) {
 }
 
 void TMainForm::ListView1CellEdited(int row, int column, const std::string& text) {
-    const TDecodedTRPGCharactorData* c = FPlay.Charactor(row);
-    if (!c || column != 3) return;
+    if (!FPlay.Charactor(row) || column != 3) return;
     std::optional<std::int32_t> value;
     if (!text::TrimBlank(text).empty()) {
         // A number, or what a status command's value may be.
-        const status::Value v = status::Evaluate(text, c->Values());
+        const status::Value v = FPlay.Evaluate(row, text);
         if (!v.value) {
             ui::ShowErrorBox(Handle(), "「" + text + "」は" + FPlay.InitiativeName() + "にできません：" + v.error);
             return;

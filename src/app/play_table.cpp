@@ -536,7 +536,7 @@ std::vector<std::string> PlayTable::Restore(const session::Session& s, const Rea
     return leftOut;
 }
 
-PlayTable::StatusPreview PlayTable::PreviewStatus(std::string_view line) const {
+PlayTable::StatusPreview PlayTable::PreviewStatus(std::string_view line) {
     StatusPreview p;
     auto refuse = [&p](const std::string& why) {
         p.rows.push_back("× " + why);
@@ -602,7 +602,7 @@ PlayTable::StatusPreview PlayTable::PreviewStatus(std::string_view line) const {
             } else if (change.op != '=' && !p.initiativeAfter) {
                 why = "「" + initiativeName_ + "」の値がまだありません（= で決めてください）";
             } else {
-                status::Value v = status::Evaluate(change.expression, c->Values());
+                status::Value v = Evaluate(p.target, change.expression);
                 if (v.value) {
                     const std::int64_t base = p.initiativeAfter.value_or(0);
                     const std::int64_t wanted = change.op == '+'   ? base + *v.value
@@ -636,7 +636,7 @@ PlayTable::StatusPreview PlayTable::PreviewStatus(std::string_view line) const {
         } else if (change.field == status::Field::Max && c->ParamType(k) != tpcNowMax) {
             why = "「" + c->ParamName(k) + "」には最大値がありません";
         } else {
-            status::Value v = status::Evaluate(change.expression, c->Values());
+            status::Value v = Evaluate(p.target, change.expression);
             value = v.value;
             why = v.error;
         }
@@ -686,6 +686,13 @@ PlayTable::StatusPreview PlayTable::ApplyStatus(std::string_view line) {
             if (Charactor(i) == c) p.target = i;
     }
     return p;
+}
+
+status::Value PlayTable::Evaluate(int index, std::string_view expression) {
+    const TDecodedTRPGCharactorData* c = Charactor(index);
+    if (!c) return status::Evaluate(expression, TTRPGVariableList());
+    if (expression.find('{') != std::string_view::npos) EnsureDecoded(index);
+    return status::Evaluate(expression, c->Values());
 }
 
 std::string PlayTable::CommandToShow(const session::Session& s) const {

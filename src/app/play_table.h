@@ -47,6 +47,7 @@
 #include "app/session.h"
 #include "model/decoded.h"
 #include "model/exchange.h"
+#include "model/status_command.h"
 
 namespace karvelo {
 
@@ -191,11 +192,18 @@ public:
         bool initiativeChanged = false;
         std::optional<std::int32_t> initiativeAfter;
     };
-    StatusPreview PreviewStatus(std::string_view line) const;
+    // (A character resumed undecoded is read whole when the command refers
+    // to its variables.)
+    StatusPreview PreviewStatus(std::string_view line);
     // Applies a valid command as typing each new value into its number box
     // would (the limits, a maximum moving the current value); an invalid one
     // changes nothing. Returns what it applied.
     StatusPreview ApplyStatus(std::string_view line);
+
+    // An integer expression as a status command's value is read, with
+    // character `index`'s variables: one resumed undecoded is read whole
+    // first when the expression refers to a variable.
+    status::Value Evaluate(int index, std::string_view expression);
 
     // ------------------------------------------------------------ the order of play
 

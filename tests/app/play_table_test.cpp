@@ -425,6 +425,29 @@ TEST_F(PlayTableSessionTest, CharactersWhoseFilesAreGoneAreLeftOutAndTheOthersWa
     EXPECT_EQ(table.Charactor(0)->HP_Max(), 40) << "with its play kept";
 }
 
+TEST_F(PlayTableSessionTest, AStatusCommandForACharacterNotYetShownReadsItsVariables) {
+    session::Session s;
+    for (const char* entry : {"アリス", "ボブ"}) {
+        session::Charactor c;
+        c.entry = entry;
+        c.resources[0] = {20, 30};
+        c.added = static_cast<std::int32_t>(s.charactors.size());
+        s.charactors.push_back(c);
+    }
+    s.gmMode = true;
+    s.current = 0;
+    files["アリス"] = kFighter;
+    files["ボブ"] = kFighter;
+    ASSERT_TRUE(table.Restore(s, Reader()).empty());
+    table.SetGmMode(true);
+    ASSERT_FALSE(table.Decoded(1));
+    const PlayTable::StatusPreview p = table.ApplyStatus(":HP-{ダメージ} @ボブ");
+    ASSERT_TRUE(p.valid) << p.rows.front();
+    EXPECT_EQ(p.rows, std::vector<std::string>{"[ボブ] HP 20 → 17"});
+    EXPECT_EQ(table.Charactor(1)->HP_Now(), 17);
+    EXPECT_EQ(table.Current(), 0) << "the current character stays";
+}
+
 // ---------------------------------------------------------------- status commands
 
 class StatusTest : public PlayTableTest {
