@@ -6,12 +6,14 @@ namespace karvelo::hotkeys {
 
 namespace {
 
+bool FunctionKey(std::uint8_t vk) { return vk >= kVkF1 && vk <= kVkF1 + 23; }
+
 // The name of a key on its own, as the keyboard labels it.
 std::string KeyName(std::uint8_t vk) {
     if ((vk >= '0' && vk <= '9') || (vk >= 'A' && vk <= 'Z')) return std::string(1, static_cast<char>(vk));
     // (Built by appending: GCC 12 warns of an overlap in "F" + to_string.)
     std::string name;
-    if (vk >= kVkF1 && vk <= kVkF1 + 23) {
+    if (FunctionKey(vk)) {
         name = "F";
         name += std::to_string(vk - kVkF1 + 1);
         return name;
@@ -60,8 +62,6 @@ std::string KeyName(std::uint8_t vk) {
     }
     // clang-format on
 }
-
-bool FunctionKey(std::uint8_t vk) { return vk >= kVkF1 && vk <= kVkF1 + 23; }
 
 }  // namespace
 

@@ -318,20 +318,21 @@ mainform::Size TMainForm::FrameOf(mainform::Size client, int dpi) const {
     return {r.right - r.left, r.bottom - r.top};
 }
 
-mainform::Size TMainForm::MinimumFrame() const {
+mainform::Size TMainForm::MinimumClient() const {
     mainform::Input in = CurrentInput();
     in.menuBarWidth = MenuBarWidth();
-    return FrameOf(mainform::MinimumClientSize(in), in.dpi);
+    return mainform::MinimumClientSize(in);
 }
+
+mainform::Size TMainForm::MinimumFrame() const { return FrameOf(MinimumClient(), Dpi()); }
 
 void TMainForm::KeepMinimumSize() {
     HWND h = Handle();
     if (!h || !ListView2.Handle() || IsZoomed(h) || IsIconic(h)) return;
-    mainform::Input in = CurrentInput();
-    in.menuBarWidth = MenuBarWidth();
-    const mainform::Size min = mainform::MinimumClientSize(in);
-    if (in.clientWidth < min.width || in.clientHeight < min.height)
-        SetClientSize(std::max(in.clientWidth, min.width), std::max(in.clientHeight, min.height));
+    const mainform::Size min = MinimumClient();
+    const Rect client = ClientRect();
+    if (client.Width() < min.width || client.Height() < min.height)
+        SetClientSize(std::max(client.Width(), min.width), std::max(client.Height(), min.height));
 }
 
 int TMainForm::SlashWidth() const {
@@ -785,6 +786,10 @@ int TMainForm::AddDialogCharactor() {
 void TMainForm::SelectCharactor(int index) {
     FPlay.Select(index);
     ShowCharactor();
+    PickFirstMatch();
+}
+
+void TMainForm::PickFirstMatch() {
     // While the box holds words, its first match is picked, as at a
     // keystroke; with none, no macro is (nor composed).
     if (!statusMode_ && !text::SearchQuery(SearchBox1.Text()).Empty() && ListBox1.Count() > 0) {
@@ -796,10 +801,7 @@ void TMainForm::SelectCharactor(int index) {
 void TMainForm::ShowCharactor() {
     const TDecodedTRPGCharactorData* c = FPlay.CurrentCharactor();
     if (!c) return;
-    ListView2.BeginUpdate();
     {
-        // Filling the rows' check boxes must not come back as the user's ticks.
-        ui::DetachGuard guard(ListView2.onItemChecked);
         const ScopedFlag showing(showingCharactor_);
         HPLA.SetText(c->HP_Name());
         MPLA.SetText(c->MP_Name());
@@ -816,18 +818,16 @@ void TMainForm::ShowCharactor() {
         // The search box keeps its words: a GM looking for one kind of roll
         // walks through the characters with them; a status command is
         // previewed for the character now current.
-        if (status::IsCommand(SearchBox1.Text())) {
-            ShowStatusPreview();
-        } else {
-            statusMode_ = false;
-            ListBox1.ReplaceItems(macros_.Matching(text::SearchQuery(SearchBox1.Text())), macros_.Texts());
-            ListBox1.SetSelectedIndex(ListBox1.RowOf(FPlay.PickedMacro()));
-        }
-
-        ListView2.Clear();
-        for (int i = 0; i < c->Buffs().Count(); ++i) UpdateBuffItem(ListView2.AddRow(""));
+        if (status::IsCommand(SearchBox1.Text())) ShowStatusPreview();
+        else ShowMacros(text::SearchQuery(SearchBox1.Text()));
     }
-    ListView2.EndUpdate();
+    FillBuffItems();
+}
+
+void TMainForm::ShowMacros(const text::SearchQuery& query) {
+    statusMode_ = false;
+    ListBox1.ReplaceItems(macros_.Matching(query), macros_.Texts());
+    ListBox1.SetSelectedIndex(ListBox1.RowOf(FPlay.PickedMacro()));
 }
 
 void TMainForm::ShowParam(TTRPGParamCodes type, TDialSpinEdit& nowEdit, TDialSpinEdit& maxEdit, ui::Label& nameLabel,
@@ -887,6 +887,7 @@ void TMainForm::UpdateBuffItem(int row) {
 void TMainForm::FillBuffItems() {
     ListView2.BeginUpdate();
     {
+        // Filling the rows' check boxes must not come back as the user's ticks.
         ui::DetachGuard guard(ListView2.onItemChecked);
         ListView2.Clear();
         if (const TDecodedTRPGCharactorData* c = FPlay.CurrentCharactor()) {
@@ -977,9 +978,7 @@ void TMainForm::SearchBox1Change() {
     if (statusMode_) {
         // Back from a status command: the macros again, the one picked
         // before it still picked.
-        statusMode_ = false;
-        ListBox1.ReplaceItems(macros_.Matching(query), macros_.Texts());
-        ListBox1.SetSelectedIndex(ListBox1.RowOf(FPlay.PickedMacro()));
+        ShowMacros(query);
     } else {
         ListBox1.ShowItems(macros_.Matching(query), macros_.Texts());
     }
@@ -1141,10 +1140,7 @@ void TMainForm::ShowTurnHolder() {
     ShowCharactor();
     // As a click on its row would: the search box's words pick its first
     // match ("回避" and 次の手番 walk the table).
-    if (!statusMode_ && !text::SearchQuery(SearchBox1.Text()).Empty() && ListBox1.Count() > 0) {
-        PickRow(0);
-        ComposeCommand();
-    }
+    PickFirstMatch();
     SessionChanged();
 }
 
@@ -1338,11 +1334,9 @@ void TMainForm::D2Click() {
         ShowTurnHolder();
         return;
     }
-    FillGmList();
+    FillGmList();  // and the round's header
     ClearMacros();
-    ui::DetachGuard guard(ListView2.onItemChecked);
-    ListView2.Clear();
-    UpdateRoundCaption();
+    FillBuffItems();
 }
 
 // ---------------------------------------------------------------- modifiers and rounds

@@ -374,7 +374,9 @@ private:
     mainform::Input InputAt(int dpi) const;
     // The window's frame around a client area of that size at dpi.
     mainform::Size FrameOf(mainform::Size client, int dpi) const;
-    // The smallest frame the window may have now (WM_GETMINMAXINFO).
+    // The smallest client area and frame the window may have now
+    // (WM_GETMINMAXINFO).
+    mainform::Size MinimumClient() const;
     mainform::Size MinimumFrame() const;
     // Grows the window, unless maximised or minimised, when it has become
     // smaller than it may be (a notice line came, the DPI changed).
@@ -408,6 +410,12 @@ private:
     // picked with it; SyncPick picks the list's selected macro.
     void PickRow(int row);
     void SyncPick();
+    // The macros the search's words match in the macro list, the picked
+    // one selected.
+    void ShowMacros(const text::SearchQuery& query);
+    // While the search box holds words, its first match picked and
+    // composed, as at a keystroke.
+    void PickFirstMatch();
     // The modifier list refilled from the current character.
     void FillBuffItems();
     // Empties the macro list and what it is searched in.

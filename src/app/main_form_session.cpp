@@ -143,9 +143,7 @@ TMainForm::ResumeReport TMainForm::RestoreSession(const session::Session& s, Res
     T11->SetChecked(FPlay.OrderByInitiative());
     SetInitiativeHeader();
     FillGmList();
-    frontKey_ = s.frontKey;
-    sendKey_ = s.sendKey;
-    RegisterHotKeys();
+    SetHotKeys(s.frontKey, s.sendKey);
     ShowTurn();
     T9->SetChecked(s.announceStatus);
     // The search box's words before the character shows: its list comes
@@ -229,16 +227,10 @@ void TMainForm::N5Click() {
                            "消します（キャラクターのファイルはそのままです）。",
                            MB_YESNO) != IDYES)
         return;
-    {
-        ui::DetachGuard selecting(ListView1.onItemSelected);
-        ui::DetachGuard ticking(ListView2.onItemChecked);
-        ListView1.Clear();
-        FitColumns();
-        ClearMacros();
-        ListView2.Clear();
-    }
     FPlay.Clear();
-    UpdateRoundCaption();
+    FillGmList();  // and the round's header
+    ClearMacros();
+    FillBuffItems();
     // The strip as at the start, with no character behind it.
     ShowParam(tpcNowMax, HPDSE, MHPDSE, HPLA, HPLB, 0, 0);
     ShowParam(tpcNowMax, MPDSE, MMPDSE, MPLA, MPLB, 0, 0);

@@ -266,14 +266,9 @@ void PlayTable::Reorder() {
     // Where each character goes, by the item itself: the owning list sorts
     // its items in place.
     std::vector<int> rank(static_cast<std::size_t>(n));
-    std::vector<const TSongData*> items(static_cast<std::size_t>(n));
-    for (int i = 0; i < n; ++i) {
-        rank[static_cast<std::size_t>(order[static_cast<std::size_t>(i)])] = i;
-        items[static_cast<std::size_t>(i)] = Charactor(i);
-    }
+    for (int i = 0; i < n; ++i) rank[static_cast<std::size_t>(order[static_cast<std::size_t>(i)])] = i;
     std::vector<std::pair<const TSongData*, int>> rankOf;
-    for (int i = 0; i < n; ++i)
-        rankOf.emplace_back(items[static_cast<std::size_t>(i)], rank[static_cast<std::size_t>(i)]);
+    for (int i = 0; i < n; ++i) rankOf.emplace_back(Charactor(i), rank[static_cast<std::size_t>(i)]);
     std::sort(rankOf.begin(), rankOf.end());
     auto rankOfItem = [&rankOf](const TSongData& item) {
         return std::lower_bound(rankOf.begin(), rankOf.end(), std::make_pair(&item, INT_MIN))->second;
