@@ -172,6 +172,18 @@ const HeadRule* RuleOf(std::string_view head, Match& match) {
     return nullptr;
 }
 
+// The character at i as ASCII (a full-width form as its ASCII character),
+// '\0' for any other two-byte character; its length in bytes.
+char AsciiAt(std::string_view s, std::size_t i, std::size_t& length) {
+    if (text::IsLeadByte(s[i]) && i + 1 < s.size()) {
+        length = 2;
+        return text::AsciiOfFullWidth(static_cast<unsigned>(static_cast<unsigned char>(s[i])) << 8 |
+                                      static_cast<unsigned char>(s[i + 1]));
+    }
+    length = 1;
+    return s[i];
+}
+
 // The head in half-width when it is a command written in full width: every
 // character ASCII or the full-width form of one, at least one of them full
 // width, a digit among them ("２Ｄ６＋３", "ＣＣＢ＜＝５０"). The bot reads no
@@ -181,18 +193,14 @@ const HeadRule* RuleOf(std::string_view head, Match& match) {
 std::string HalfWidthCommand(std::string_view head) {
     std::string narrow;
     bool wide = false, digit = false;
-    for (std::size_t i = 0; i < head.size(); ++i) {
-        char c = head[i];
-        if (text::IsLeadByte(c)) {
-            if (i + 1 >= head.size()) return std::string(head);
-            const unsigned code =
-                static_cast<unsigned>(static_cast<unsigned char>(c)) << 8 | static_cast<unsigned char>(head[i + 1]);
-            c = text::AsciiOfFullWidth(code);
+    std::size_t length = 0;
+    for (std::size_t i = 0; i < head.size(); i += length) {
+        const char c = AsciiAt(head, i, length);
+        if (length == 2) {
             if (c == '\0') return std::string(head);
             wide = true;
-            ++i;
         } else if (static_cast<unsigned char>(c) >= 0x80) {
-            return std::string(head);  // half-width katakana
+            return std::string(head);  // half-width katakana, or a lead byte cut off
         }
         digit = digit || IsDigit(c);
         narrow += c;
@@ -207,18 +215,6 @@ bool IsBlankOrWideSpace(std::string_view s, std::size_t i) {
 std::size_t SkipBlanksFrom(std::string_view s, std::size_t i) {
     while (i < s.size() && IsBlankOrWideSpace(s, i)) i += s[i] == '\x81' ? 2 : 1;
     return i;
-}
-
-// The character at i as ASCII (a full-width form as its ASCII character),
-// '\0' for any other two-byte character; its length in bytes.
-char AsciiAt(std::string_view s, std::size_t i, std::size_t& length) {
-    if (text::IsLeadByte(s[i]) && i + 1 < s.size()) {
-        length = 2;
-        return text::AsciiOfFullWidth(static_cast<unsigned>(static_cast<unsigned char>(s[i])) << 8 |
-                                      static_cast<unsigned char>(s[i + 1]));
-    }
-    length = 1;
-    return s[i];
 }
 
 bool IsComparison(char c) { return c == '<' || c == '>' || c == '=' || c == '!'; }

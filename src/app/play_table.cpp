@@ -686,7 +686,7 @@ PlayTable::StatusPreview PlayTable::ApplyStatus(std::string_view line) {
 status::Value PlayTable::Evaluate(int index, std::string_view expression) {
     const TDecodedTRPGCharactorData* c = Charactor(index);
     if (!c) return status::Evaluate(expression, TTRPGVariableList());
-    if (expression.find('{') != std::string_view::npos) EnsureDecoded(index);
+    if (text::FindFrom("{", expression, 1) != 0) EnsureDecoded(index);
     return status::Evaluate(expression, c->Values());
 }
 

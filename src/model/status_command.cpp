@@ -35,15 +35,6 @@ std::vector<Char> CharsOf(std::string_view s) {
 bool IsBlank(const Char& c) { return c.ascii == ' ' || c.ascii == '\t'; }
 bool IsOperator(char a) { return a == '+' || a == '-' || a == '='; }
 
-std::string Trim(std::string_view s) {
-    const std::vector<Char> chars = CharsOf(s);
-    std::size_t first = 0, last = chars.size();
-    while (first < last && IsBlank(chars[first])) ++first;
-    while (last > first && IsBlank(chars[last - 1])) --last;
-    if (first == last) return {};
-    return std::string(s.substr(chars[first].at, chars[last - 1].at + chars[last - 1].size - chars[first].at));
-}
-
 // One change token: its name, an optional "/" before the operator, the
 // operator and the expression. `split` is the index of the operator among
 // the token's characters.
@@ -217,7 +208,7 @@ Command Parse(std::string_view sjis, const std::function<bool(std::string_view n
             if (IsBlank(c)) continue;
             if (c.ascii == '@') {
                 command.addressed = true;
-                command.address = Trim(line.substr(c.at + c.size));
+                command.address = text::TrimFullWidth(line.substr(c.at + c.size));
                 break;
             }
             tokenStart = c.at;
@@ -279,7 +270,7 @@ Value EvaluateUnits(const std::string& text) {
 }  // namespace
 
 Value Evaluate(std::string_view expression, const TTRPGVariableList& values) {
-    if (Trim(expression).empty()) return Value{std::nullopt, "数がありません"};
+    if (text::TrimFullWidth(expression).empty()) return Value{std::nullopt, "数がありません"};
     // Each reference is the variable's value as a macro decodes it, taken
     // as one number: "12-{受け流し}" with 受け流し = {盾術}+{器用} (2+4) is
     // 12-6, as the player means it, not 12-2+4.
