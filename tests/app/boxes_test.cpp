@@ -11,6 +11,7 @@
 
 #include <string>
 
+#include "../controls/test_window.h"
 #include "app/main_form.h"
 #include "karvelo_process.h"
 #include "text/file_io.h"
@@ -52,12 +53,8 @@ POINT CenterOf(HWND h) {
 
 // A click of the left button at a point of the screen.
 void ClickAt(POINT at) {
-    SetCursorPos(at.x, at.y);
-    INPUT in[3] = {};
-    for (INPUT& i : in) i.type = INPUT_MOUSE;
-    in[0].mi.dwFlags = MOUSEEVENTF_MOVE;  // a zero move: the pointer is there
-    in[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-    in[2].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    INPUT in[3] = {test::MouseInputAt(at, 0), test::MouseInputAt(at, MOUSEEVENTF_LEFTDOWN),
+                   test::MouseInputAt(at, MOUSEEVENTF_LEFTUP)};
     SendInput(3, in, sizeof(INPUT));
 }
 

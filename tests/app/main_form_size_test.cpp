@@ -51,7 +51,6 @@ SIZE MinimumFrame(HWND h) {
 // which takes the rest of the stream itself.
 void Drag(POINT from, POINT to) {
     test::MouseTo(from.x, from.y);
-    const int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
     std::vector<INPUT> in;
     auto button = [&in](DWORD flags) {
         INPUT i{};
@@ -61,13 +60,8 @@ void Drag(POINT from, POINT to) {
     };
     button(MOUSEEVENTF_LEFTDOWN);
     for (int step = 1; step <= 4; ++step) {
-        const int x = from.x + (to.x - from.x) * step / 4, y = from.y + (to.y - from.y) * step / 4;
-        INPUT i{};
-        i.type = INPUT_MOUSE;
-        i.mi.dx = (std::clamp(x, 0, w - 1) * 65536 + w / 2) / w;
-        i.mi.dy = (std::clamp(y, 0, h - 1) * 65536 + h / 2) / h;
-        i.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-        in.push_back(i);
+        const POINT at{from.x + (to.x - from.x) * step / 4, from.y + (to.y - from.y) * step / 4};
+        in.push_back(test::MouseInputAt(at, 0));
     }
     button(MOUSEEVENTF_LEFTUP);
     test::SendInputs(in.data(), static_cast<UINT>(in.size()));

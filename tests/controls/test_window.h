@@ -4,6 +4,7 @@
 // and a few helpers to look at what the user would see.
 #include <windows.h>
 
+#include <algorithm>
 #include <cstring>
 #include <initializer_list>
 #include <string>
@@ -224,6 +225,22 @@ inline void MouseTo(int screenX, int screenY) {
     const POINT to{screenX, screenY};
     const bool moved = from.x != to.x || from.y != to.y;
     SendInputs(&in, 1, moved && input_detail::MoveComesHere(to));
+}
+
+// A mouse input at a point of the screen, whatever the pointer's place then:
+// a press and a release made of these land where they are meant to, also in
+// another program's window, which this process cannot wait for. (With the
+// pointer put there first and a zero move, the X server's late report of an
+// earlier place could move it back between the two: a click on the window
+// shown just now went to a button of the one before, as a double-click.)
+inline INPUT MouseInputAt(POINT screen, DWORD flags) {
+    const int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
+    INPUT in{};
+    in.type = INPUT_MOUSE;
+    in.mi.dx = (std::clamp(static_cast<int>(screen.x), 0, w - 1) * 65536 + w / 2) / w;
+    in.mi.dy = (std::clamp(static_cast<int>(screen.y), 0, h - 1) * 65536 + h / 2) / h;
+    in.mi.dwFlags = flags | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    return in;
 }
 
 inline void MouseButton(bool down) {
